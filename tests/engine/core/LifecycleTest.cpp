@@ -4,6 +4,7 @@
 #include "engine/async/Routine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectRef.h"
 
 using namespace engine;
 
@@ -69,7 +70,9 @@ const Scenario kScenarios[] = {
          Recorder& a = make(j, "a");
          Recorder& b = make(j, "b");
          frame(j);
-         a.onUpdate = [&b] { Destroy(b.gameObject()); };
+         a.onUpdate = [b = ObjectRef<Recorder>(b)] {
+             if (b) Destroy(b->gameObject());
+         };
          frame(j);
          frame(j);
      },
