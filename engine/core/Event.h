@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,42 +23,40 @@ public:
     /// Adds `handler`; keep the id to remove it again.
     SubscriptionId subscribe(Handler handler) {
         const SubscriptionId id = ++lastId;
-        handlers.push_back({id, std::move(handler)});
+        handlers.push_back(std::make_unique<Entry>(Entry{id, std::move(handler)}));
         return id;
     }
     /// Removes a subscription; unknown ids are ignored.
     void unsubscribe(SubscriptionId id) {
-        for (Entry& entry : handlers)
-            if (entry.id == id) {
-                entry.id = 0;
+        for (auto& entry : handlers)
+            if (entry->id == id) {
+                entry->id = 0;
                 removedWhileRaising = raising > 0;
             }
-        if (raising == 0) std::erase_if(handlers, [](const Entry& e) { return e.id == 0; });
+        if (raising == 0) std::erase_if(handlers, [](const auto& e) { return e->id == 0; });
     }
     /// Calls every subscriber with `args`; with none, nothing happens.
     void raise(Args... args) {
         ++raising;
         const std::size_t count = handlers.size();
         for (std::size_t i = 0; i < count; ++i)
-            if (handlers[i].id != 0) {
-                // Copy: the handler may unsubscribe itself and the list may grow.
-                Handler handler = handlers[i].handler;
-                handler(args...);
-            }
+            // Entries are heap-held and only freed after the outermost raise,
+            // so a handler that unsubscribes itself keeps running safely.
+            if (Entry& entry = *handlers[i]; entry.id != 0) entry.handler(args...);
         if (--raising == 0 && removedWhileRaising) {
             removedWhileRaising = false;
-            std::erase_if(handlers, [](const Entry& e) { return e.id == 0; });
+            std::erase_if(handlers, [](const auto& e) { return e->id == 0; });
         }
     }
     /// Number of live subscriptions.
     std::size_t size() const {
         std::size_t n = 0;
-        for (const Entry& e : handlers) n += e.id != 0;
+        for (const auto& e : handlers) n += e->id != 0;
         return n;
     }
     /// Removes every subscription.
     void clear() {
-        for (Entry& e : handlers) e.id = 0;
+        for (auto& e : handlers) e->id = 0;
         if (raising == 0) handlers.clear();
         else removedWhileRaising = true;
     }
@@ -67,7 +66,7 @@ private:
         SubscriptionId id;
         Handler handler;
     };
-    std::vector<Entry> handlers;
+    std::vector<std::unique_ptr<Entry>> handlers;
     SubscriptionId lastId = 0;
     int raising = 0;
     bool removedWhileRaising = false;
