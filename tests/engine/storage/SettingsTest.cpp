@@ -1,0 +1,177 @@
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/MemorySettingsStore.h"
+#include "engine/storage/Settings.h"
+
+#include "EngineTest.h"
+#include "engine/storage/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+class SettingsTest : public EngineTest {
+protected:
+    TempDataFolder temp;
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, EachTypeRoundTripsThroughTheDisk) {
+    const int ints[] = {0, 1, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const float floats[] = {0.1f, -0.f, 1e-45f, std::numeric_limits<float>::max(), -3.5f,
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    const std::string strings[] = {"", "YOU", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\x89", std::string("nul\0inside", 10),
+                                   "'); DROP TABLE settings; --", std::string(200000, 'x'),
+                                   R"([{"Id":"a","Cpm":null}])"};
+    auto store = [&] {
+        for (std::size_t i = 0; i < std::size(ints); ++i) Settings::setInt("int" + std::to_string(i), ints[i]);
+        for (std::size_t i = 0; i < std::size(floats); ++i) Settings::setFloat("float" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < std::size(strings); ++i)
+            Settings::setString("string" + std::to_string(i), strings[i]);
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (std::size_t i = 0; i < std::size(ints); ++i)
+            EXPECT_EQ(Settings::getInt("int" + std::to_string(i), 42), ints[i]);
+        for (std::size_t i = 0; i < std::size(floats); ++i) {
+            const float got = Settings::getFloat("float" + std::to_string(i), 42.f);
+            if (std::isnan(floats[i])) {
+                EXPECT_TRUE(std::isnan(got)) << got;
+            } else {
+                EXPECT_EQ(got, floats[i]);
+                EXPECT_EQ(std::signbit(got), std::signbit(floats[i])) << "float" << i;
+            }
+        }
+        for (std::size_t i = 0; i < std::size(strings); ++i)
+            EXPECT_EQ(Settings::getString("string" + std::to_string(i), "default"), strings[i]) << "string" << i;
+    };
+    LogCapture log;
+    store();
+    check("in memory");
+    Settings::reopen();
+    check("after reopening");
+    EXPECT_TRUE(Settings::isPersistent());
+    EXPECT_TRUE(FileExists(DataFolder() + "settings.db"));
+    EXPECT_EQ(log.lines().size(), 0u);
+}
+
+TEST_F(SettingsTest, AbsentKeysAndOtherTypesGiveTheDefault) {
+    EXPECT_EQ(Settings::getInt("current_level_index"), 0);
+    EXPECT_EQ(Settings::getInt("Shop.UnlockTrailPrefix", -1), -1);
+    EXPECT_EQ(Settings::getFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(Settings::getString("LeaderboardPlayerName", "YOU"), "YOU");
+    EXPECT_FALSE(Settings::hasKey("current_level_index"));
+
+    Settings::setInt("score", 7);
+    Settings::setString("name", "12");
+    Settings::setFloat("ratio", 3.f);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in memory" : "after reopening");
+        EXPECT_TRUE(Settings::hasKey("score"));
+        EXPECT_EQ(Settings::getFloat("score", -1.f), -1.f);
+        EXPECT_EQ(Settings::getString("score", "d"), "d");
+        EXPECT_EQ(Settings::getInt("name", -1), -1) << "a text that looks like a number is still a text";
+        EXPECT_EQ(Settings::getInt("ratio", -1), -1);
+        EXPECT_EQ(Settings::getString("ratio", "d"), "d");
+        Settings::reopen();
+    }
+    // A set replaces a value of another type.
+    Settings::setString("score", "now text");
+    Settings::reopen();
+    EXPECT_EQ(Settings::getInt("score", -1), -1);
+    EXPECT_EQ(Settings::getString("score"), "now text");
+}
+
+TEST_F(SettingsTest, DeletesAreDurable) {
+    for (const char* key : {"a", "b", "c"}) Settings::setInt(key, 1);
+    Settings::deleteKey("b");
+    Settings::deleteKey("never-set");
+    EXPECT_FALSE(Settings::hasKey("b"));
+    Settings::reopen();
+    EXPECT_TRUE(Settings::hasKey("a"));
+    EXPECT_FALSE(Settings::hasKey("b"));
+    EXPECT_TRUE(Settings::hasKey("c"));
+
+    Settings::deleteAll();
+    EXPECT_FALSE(Settings::hasKey("a"));
+    Settings::reopen();
+    EXPECT_FALSE(Settings::hasKey("a"));
+    EXPECT_FALSE(Settings::hasKey("c"));
+    Settings::setInt("a", 2);  // the store still works after clearing
+    Settings::reopen();
+    EXPECT_EQ(Settings::getInt("a"), 2);
+}
+
+TEST_F(SettingsTest, UseStoreServesFromTheGivenStore) {
+    Settings::setInt("on-disk", 1);
+    Settings::useStore(std::make_unique<MemorySettingsStore>(SettingValues{{"score", 5}}));
+    EXPECT_FALSE(Settings::isPersistent());
+    EXPECT_EQ(Settings::getInt("score"), 5);
+    EXPECT_FALSE(Settings::hasKey("on-disk"));
+    Settings::setInt("memory-only", 1);
+    Settings::reopen();  // back to the file in the data folder
+    EXPECT_TRUE(Settings::isPersistent());
+    EXPECT_EQ(Settings::getInt("on-disk"), 1);
+    EXPECT_FALSE(Settings::hasKey("memory-only"));
+}
+
+// Two writers (the main thread and the ad-token worker, in the game) and a reader.
+// Each writer counts its own key up; the reader must never see a count go back,
+// a key change type, or a value that was never written.
+TEST_F(SettingsTest, TwoWritersAndAReaderStayConsistent) {
+    constexpr int kWrites = 150;
+    Settings::open();
+    std::atomic<int> writersDone{0};
+    auto writer = [&](int id) {
+        const std::string counter = "counter" + std::to_string(id);
+        const std::string text = "text" + std::to_string(id);
+        for (int i = 1; i <= kWrites; ++i) {
+            Settings::setInt(counter, i);
+            Settings::setString(text, std::to_string(i));
+            if (i % 50 == 0) Settings::deleteKey("scratch");
+            else Settings::setFloat("scratch", static_cast<float>(i));
+        }
+        writersDone.fetch_add(1);
+    };
+    int readerFailures = 0;
+    int reads = 0;
+    auto reader = [&] {
+        int last[2] = {0, 0};
+        while (writersDone.load() < 2 || reads == 0) {
+            for (int id = 0; id < 2; ++id) {
+                const int now = Settings::getInt("counter" + std::to_string(id), 0);
+                const std::string text = Settings::getString("text" + std::to_string(id), "0");
+                if (now < last[id] || now > kWrites || std::stoi(text) > kWrites) ++readerFailures;
+                last[id] = now;
+            }
+            const float scratch = Settings::getFloat("scratch", -1.f);
+            if (scratch != -1.f && (scratch < 1.f || scratch > kWrites || scratch != std::floor(scratch)))
+                ++readerFailures;
+            ++reads;
+        }
+    };
+    std::thread readThread(reader);
+    std::thread first(writer, 0);
+    std::thread second(writer, 1);
+    first.join();
+    second.join();
+    readThread.join();
+
+    EXPECT_EQ(readerFailures, 0);
+    EXPECT_GT(reads, 0);
+    Settings::reopen();
+    for (int id = 0; id < 2; ++id) {
+        EXPECT_EQ(Settings::getInt("counter" + std::to_string(id)), kWrites);
+        EXPECT_EQ(Settings::getString("text" + std::to_string(id)), std::to_string(kWrites));
+    }
+}
