@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The whole file as bytes; nullopt when it is absent (silently) or cannot be read (with an error line).
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+/// Replaces the file so that a crash leaves either the old or the new text, never a mix: writes a temporary
+/// file in the same folder, flushes it to disk, renames it over `path` and syncs the folder. On failure the
+/// old file is untouched, an error line names the path and the result is false.
+bool WriteTextFileAtomic(const std::string& path, std::string_view text);
+
+/// True when `path` names an existing regular file (after following links).
+bool FileExists(const std::string& path);
+
+}  // namespace engine

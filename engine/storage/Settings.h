@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class SettingsStore;
+
+/// The game's durable key/value settings: 32-bit ints, floats and strings under string keys.
+/// Safe to call from any thread. Reads come from an in-memory copy and never touch the disk; every set or
+/// delete is on disk when it returns. The store is `settings.db` in DataFolder(), opened on first use; a
+/// damaged store is moved aside and a fresh one started, and when nothing can be written values live in
+/// memory only. Either way an error line says so and the calls keep working.
+class Settings {
+public:
+    /// The int under `key`, or `defaultValue` when the key is absent or holds another type.
+    static int getInt(const std::string& key, int defaultValue = 0);
+    /// The float under `key`, or `defaultValue` when the key is absent or holds another type.
+    static float getFloat(const std::string& key, float defaultValue = 0.f);
+    /// The string under `key`, or `defaultValue` when the key is absent or holds another type.
+    static std::string getString(const std::string& key, const std::string& defaultValue = "");
+    /// Stores an int under `key`, replacing a value of any type; durable on return.
+    static void setInt(const std::string& key, int value);
+    /// Stores a float under `key`, replacing a value of any type; durable on return.
+    static void setFloat(const std::string& key, float value);
+    /// Stores a string under `key`, replacing a value of any type; durable on return.
+    static void setString(const std::string& key, const std::string& value);
+    /// True when `key` holds a value of any type.
+    static bool hasKey(const std::string& key);
+    /// Removes `key` if present; durable on return.
+    static void deleteKey(const std::string& key);
+    /// Removes every key; durable on return.
+    static void deleteAll();
+
+    /// Opens the store now if it is not open yet (start-up may call this to pay the cost before the first frame).
+    static void open();
+    /// Closes the store; the next call opens it again from the current DataFolder().
+    static void close();
+    /// Closes and opens again, re-reading everything from disk (tests use it to check what was stored).
+    static void reopen();
+    /// Closes the current store and uses `store` from now on, starting from its values (tests, tools).
+    static void useStore(std::unique_ptr<SettingsStore> store);
+    /// True when values survive the process (false for the in-memory fallback).
+    static bool isPersistent();
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/storage/SqliteSettingsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+SqliteSettingsStore::Failure classify(int code) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // our statements are fixed, so this means a foreign schema in the file
+        case SQLITE_MISMATCH:
+            return SqliteSettingsStore::Failure::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+            return SqliteSettingsStore::Failure::Busy;
+        default:
+            return SqliteSettingsStore::Failure::Unopenable;
+    }
+}
+
+std::string describe(sqlite3* db, int code) {
+    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return std::string(message) + " (code " + std::to_string(code) + ")";
+}
+
+// Runs `sql` and returns the first column of its first row as text ("" when there is none).
+int queryText(sqlite3* db, const char* sql, std::string& firstValue) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code != SQLITE_OK) return code;
+    firstValue.clear();
+    code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        if (text) firstValue = reinterpret_cast<const char*>(text);
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+    }
+    sqlite3_finalize(statement);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+int readAll(sqlite3* db, const std::string& path, SettingValues& values) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &statement, nullptr);
+    if (code != SQLITE_OK) return code;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* keyText = sqlite3_column_text(statement, 0);
+        std::string key(keyText ? reinterpret_cast<const char*>(keyText) : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+        switch (sqlite3_column_type(statement, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 number = sqlite3_column_int64(statement, 1);
+                if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+                    Log::error("Settings: {} holds {} under \"{}\", outside 32 bits; ignoring it", path, number, key);
+                    continue;
+                }
+                values.insert_or_assign(std::move(key), static_cast<int>(number));
+                break;
+            }
+            case SQLITE_FLOAT:
+                values.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(statement, 1)));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+                values.insert_or_assign(std::move(key), std::string(text, sqlite3_column_bytes(statement, 1)));
+                break;
+            }
+            case SQLITE_NULL:
+                values.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
+                break;
+            default:
+                Log::error("Settings: {} holds a blob under \"{}\"; ignoring it", path, key);
+                break;
+        }
+    }
+    sqlite3_finalize(statement);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+}  // namespace
+
+SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& path) {
+    OpenResult result;
+    sqlite3* raw = nullptr;
+    // The facade serialises every call, so SQLite's own per-connection mutex would only cost time.
+    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                               nullptr);
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(raw, path));
+    auto fail = [&](int failedCode) {
+        result.failure = classify(failedCode);
+        result.error = describe(raw, failedCode);
+        return std::move(result);
+    };
+    if (code != SQLITE_OK) return fail(code);
+    sqlite3_extended_result_codes(raw, 1);
+    // Another process (a second instance, a backup tool) may hold the lock for a moment.
+    sqlite3_busy_timeout(raw, 2000);
+
+    std::string journalMode;
+    if ((code = queryText(raw, "PRAGMA journal_mode=WAL", journalMode)) != SQLITE_OK) return fail(code);
+    if (journalMode != "wal")
+        Log::warning("Settings: {} cannot use WAL here (journal mode {}); writes stay durable but slower", path,
+                     journalMode);
+    // FULL syncs the log on every commit: a value is on disk, not just in the OS cache, when put() returns.
+    std::string ignored;
+    if ((code = queryText(raw, "PRAGMA synchronous=FULL", ignored)) != SQLITE_OK) return fail(code);
+    if ((code = queryText(raw, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                          ignored)) != SQLITE_OK)
+        return fail(code);
+
+    std::string check;
+    if ((code = queryText(raw, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(code);
+    if (check != "ok") {
+        result.failure = Failure::Damaged;
+        result.error = "integrity check: " + check;
+        return result;
+    }
+    if ((code = readAll(raw, path, store->loaded)) != SQLITE_OK) return fail(code);
+
+    const struct {
+        const char* sql;
+        sqlite3_stmt** statement;
+    } statements[] = {
+        {"INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", &store->putStatement},
+        {"DELETE FROM settings WHERE key = ?1", &store->eraseStatement},
+        {"DELETE FROM settings", &store->eraseAllStatement},
+    };
+    for (const auto& entry : statements)
+        if ((code = sqlite3_prepare_v3(raw, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement, nullptr)) !=
+            SQLITE_OK)
+            return fail(code);
+
+    result.store = std::move(store);
+    return result;
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() {
+    sqlite3_finalize(putStatement);
+    sqlite3_finalize(eraseStatement);
+    sqlite3_finalize(eraseAllStatement);
+    sqlite3_close(db);
+}
+
+SettingValues SqliteSettingsStore::loadAll() { return std::move(loaded); }
+
+bool SqliteSettingsStore::step(sqlite3_stmt* statement, const char* what, const std::string& key) {
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (code == SQLITE_DONE) return true;
+    Log::error("Settings: cannot {} \"{}\" in {}: {}; the value lasts only until the app closes", what, key,
+               filePath, describe(db, code));
+    return false;
+}
+
+bool SqliteSettingsStore::put(const std::string& key, const SettingValue& value) {
+    sqlite3_bind_text(putStatement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* number = std::get_if<int>(&value)) {
+        sqlite3_bind_int(putStatement, 2, *number);
+    } else if (const float* real = std::get_if<float>(&value)) {
+        if (std::isnan(*real))
+            sqlite3_bind_null(putStatement, 2);
+        else
+            sqlite3_bind_double(putStatement, 2, *real);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(putStatement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    return step(putStatement, "store", key);
+}
+
+bool SqliteSettingsStore::erase(const std::string& key) {
+    sqlite3_bind_text(eraseStatement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    return step(eraseStatement, "delete", key);
+}
+
+bool SqliteSettingsStore::eraseAll() { return step(eraseAllStatement, "delete", "every key"); }
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/storage/SettingsStore.h"
+
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// Settings in one SQLite file in WAL mode with full sync, so each change is on disk when put() returns.
+/// One table, `settings(key TEXT PRIMARY KEY, value)`; the value's storage class is its type (INTEGER int,
+/// REAL float, TEXT string; NULL is a NaN float, since SQLite stores NaN as NULL). Not thread-safe on its own.
+class SqliteSettingsStore final : public SettingsStore {
+public:
+    /// Why open() gave no store.
+    enum class Failure {
+        None,        ///< opened
+        Damaged,     ///< the file is there but is not a readable settings database
+        Unopenable,  ///< the file cannot be opened or created (missing rights, not a file, I/O error)
+        Busy,        ///< another process holds it, or the disk or memory is full: the file may well be fine
+    };
+    /// What open() found: a store, or why there is none.
+    struct OpenResult {
+        std::unique_ptr<SqliteSettingsStore> store;
+        Failure failure = Failure::None;
+        std::string error;
+    };
+
+    /// Opens or creates the store at `path`, checks it and reads every value; never moves or deletes anything.
+    static OpenResult open(const std::string& path);
+
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    /// The values read when the store was opened (each later change went through put/erase).
+    SettingValues loadAll() override;
+    bool put(const std::string& key, const SettingValue& value) override;
+    bool erase(const std::string& key) override;
+    bool eraseAll() override;
+    bool persistent() const override { return true; }
+
+    /// The file this store lives in.
+    const std::string& path() const { return filePath; }
+
+private:
+    SqliteSettingsStore(sqlite3* database, std::string path) : db(database), filePath(std::move(path)) {}
+    bool step(sqlite3_stmt* statement, const char* what, const std::string& key);
+
+    sqlite3* db = nullptr;
+    std::string filePath;
+    sqlite3_stmt* putStatement = nullptr;
+    sqlite3_stmt* eraseStatement = nullptr;
+    sqlite3_stmt* eraseAllStatement = nullptr;
+    SettingValues loaded;
+};
+
+}  // namespace engine
