@@ -1,0 +1,137 @@
+#include "game/shop/data/DataReader.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+
+#include <cstdint>
+
+namespace Pelkin::Shop {
+namespace {
+
+constexpr std::string_view kExtension = ".json";
+constexpr std::string_view kListOpen = "[{";
+constexpr std::string_view kListClose = "}]}";
+constexpr std::string_view kSeparator = "},{";
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The writer's form of an empty list, {"name":[]}, is not damage.
+bool isEmptyList(const std::string& text) {
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (!parsed.is_object() || parsed.size() != 1) return false;
+    const auto& value = parsed.begin().value();
+    return value.is_array() && value.empty();
+}
+
+template <typename Number>
+bool readInt(const nlohmann::json& object, const char* name, Number& out) {
+    auto it = object.find(name);
+    if (it == object.end()) return true;
+    if (!it->is_number_integer()) return false;
+    const auto value = it->get<long long>();
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    out = static_cast<Number>(value);
+    return true;
+}
+
+}  // namespace
+
+std::string DataReader::PathFor(const std::string& fileName) {
+    std::string path = engine::DataFolder() + fileName;
+    if (!endsWith(path, kExtension)) path += kExtension;
+    return path;
+}
+
+std::string DataReader::ReadFile(const std::string& fileName) {
+    if (engine::DataFolder().empty()) return {};  // no data folder: nothing was ever saved
+    return engine::ReadTextFile(PathFor(fileName)).value_or(std::string());
+}
+
+bool DataReader::WriteFile(const std::string& content, const std::string& fileName) {
+    // Without a data folder the path would be relative to wherever the game runs.
+    if (engine::DataFolder().empty()) return false;
+    return engine::WriteTextFileAtomic(PathFor(fileName), content);
+}
+
+std::string DataReader::Join(const std::vector<std::string>& elements, const std::string& listName) {
+    std::string text = "{" + nlohmann::json(listName).dump() + ":[";
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) text += ",";
+        text += elements[i];
+    }
+    return text + "]}";
+}
+
+std::vector<std::string> DataReader::SplitElements(const std::string& text, bool& damaged) {
+    std::vector<std::string> pieces;
+    if (text.empty()) return pieces;
+    const std::size_t open = text.find(kListOpen);
+    if (open == std::string::npos) {
+        damaged = !isEmptyList(text);
+        return pieces;
+    }
+    const std::size_t start = open + kListOpen.size();
+    if (!endsWith(text, kListClose) || text.size() < start + kListClose.size()) {
+        damaged = true;  // truncated: the closing "}]}" is missing
+        if (text.size() < start + kListClose.size()) return pieces;
+    }
+    const std::string body = text.substr(start, text.size() - kListClose.size() - start);
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = body.find(kSeparator, from);
+        if (at == std::string::npos) {
+            pieces.push_back(body.substr(from));
+            break;
+        }
+        pieces.push_back(body.substr(from, at - from));
+        from = at + kSeparator.size();
+    }
+    return pieces;
+}
+
+void DataReader::KeepDamagedCopy(const std::string& fileName, const std::string& text) {
+    const std::string path = PathFor(fileName);
+    const std::string copy = path + ".damaged";
+    if (engine::WriteTextFileAtomic(copy, text))
+        engine::Log::error("Shop save file {} is damaged: what could not be read starts afresh; the file is kept as {}",
+                           path, copy);
+    else
+        engine::Log::error("Shop save file {} is damaged and could not be kept as {}", path, copy);
+}
+
+nlohmann::ordered_json ToRecord(const ItemProgress& progress) {
+    nlohmann::ordered_json record;
+    record["configId"] = progress.configId;
+    record["currentValue"] = progress.currentValue;
+    record["isUsed"] = progress.isUsed;
+    return record;
+}
+
+nlohmann::ordered_json ToRecord(const PreSelectedItemData& data) {
+    nlohmann::ordered_json record;
+    record["pageId"] = data.pageId;
+    record["itemId"] = data.itemId;
+    return record;
+}
+
+bool FromRecord(const nlohmann::json& object, ItemProgress& progress) {
+    if (!readInt(object, "configId", progress.configId)) return false;
+    if (auto it = object.find("currentValue"); it != object.end()) {
+        if (!it->is_number()) return false;
+        progress.currentValue = it->get<double>();
+    }
+    if (auto it = object.find("isUsed"); it != object.end()) {
+        if (!it->is_boolean()) return false;
+        progress.isUsed = it->get<bool>();
+    }
+    return true;
+}
+
+bool FromRecord(const nlohmann::json& object, PreSelectedItemData& data) {
+    return readInt(object, "pageId", data.pageId) && readInt(object, "itemId", data.itemId);
+}
+
+}  // namespace Pelkin::Shop

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace Pelkin::Shop {
+
+/// Saves the shop's progress whenever the application pauses or resumes. It
+/// lives on the "ShopSaver" object the runtime data creates, which survives
+/// scene loads.
+class ShopSaver : public engine::Component {
+protected:
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+};
+
+}  // namespace Pelkin::Shop
