@@ -5,8 +5,9 @@
 
 namespace engine {
 
-TriggerVolume Collider::worldVolume() const {
-    const glm::mat4 world = transform().localToWorldMatrix();
+TriggerVolume Collider::worldVolume() const { return volumeFor(transform().localToWorldMatrix()); }
+
+TriggerVolume Collider::volumeFor(const glm::mat4& world) const {
     TriggerVolume volume;
     volume.shape = kind;
     volume.center = glm::vec3(world * glm::vec4(localCenter, 1.f));

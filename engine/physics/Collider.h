@@ -20,6 +20,8 @@ public:
 
     /// The volume in world space at the transform's current pose.
     TriggerVolume worldVolume() const;
+    /// The volume for a given local-to-world matrix of the transform.
+    TriggerVolume volumeFor(const glm::mat4& localToWorld) const;
 
 protected:
     explicit Collider(ColliderShape shape) : kind(shape) {}

@@ -36,8 +36,8 @@ float arcDistance(const TriggerVolume& v, glm::vec3 q) {
         return std::sqrt(dr * dr + dz * dz);
     }
     // Outside it the nearest point lies on one of the two end faces.
-    const float face = std::min(faceDistanceSquared(v, planar, v.startDirection),
-                                faceDistanceSquared(v, planar, v.endDirection));
+    const float face =
+        std::min(faceDistanceSquared(v, planar, v.startDirection), faceDistanceSquared(v, planar, v.endDirection));
     return std::sqrt(face + dz * dz);
 }
 
@@ -45,9 +45,12 @@ float arcDistance(const TriggerVolume& v, glm::vec3 q) {
 
 float TriggerVolume::boundingRadius() const {
     switch (shape) {
-        case ColliderShape::Sphere: return radius;
-        case ColliderShape::Box: return glm::length(halfExtents);
-        case ColliderShape::Arc: return std::sqrt(radius * radius + halfThickness * halfThickness);
+        case ColliderShape::Sphere:
+            return radius;
+        case ColliderShape::Box:
+            return glm::length(halfExtents);
+        case ColliderShape::Arc:
+            return std::sqrt(radius * radius + halfThickness * halfThickness);
     }
     return 0.f;
 }
@@ -65,9 +68,12 @@ void setArcAngles(TriggerVolume& volume, float startDegrees, float endDegrees) {
 float distanceTo(const TriggerVolume& v, glm::vec3 point) {
     const glm::vec3 q = glm::transpose(v.axes) * (point - v.center);
     switch (v.shape) {
-        case ColliderShape::Sphere: return std::max(glm::length(q) - v.radius, 0.f);
-        case ColliderShape::Box: return glm::length(glm::max(glm::abs(q) - v.halfExtents, glm::vec3(0.f)));
-        case ColliderShape::Arc: return arcDistance(v, q);
+        case ColliderShape::Sphere:
+            return std::max(glm::length(q) - v.radius, 0.f);
+        case ColliderShape::Box:
+            return glm::length(glm::max(glm::abs(q) - v.halfExtents, glm::vec3(0.f)));
+        case ColliderShape::Arc:
+            return arcDistance(v, q);
     }
     return 0.f;
 }

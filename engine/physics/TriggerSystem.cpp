@@ -4,10 +4,12 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -26,6 +28,44 @@ struct NewContact {
     Collider* other;
     ObjectId moverId;
     ObjectId otherId;
+};
+
+// World matrices of the last chain of transforms walked in a step. Colliders
+// are registered in creation order, so siblings follow each other and share
+// most of their chain: each one costs a level or two instead of the whole walk.
+struct ChainCache {
+    static constexpr int kDepth = 16;
+    std::array<const Transform*, kDepth> chain{};
+    std::array<glm::mat4, kDepth> world{};
+    int depth = 0;
+
+    glm::mat4 localToWorld(const Transform& leaf) {
+        std::array<const Transform*, kDepth> path;
+        int n = 0;
+        for (const Transform* t = &leaf; t != nullptr; t = t->parent()) {
+            if (n == kDepth) return leaf.localToWorldMatrix();  // unusually deep: no caching
+            path[static_cast<std::size_t>(n++)] = t;
+        }
+        std::reverse(path.begin(), path.begin() + n);
+        int shared = 0;
+        while (shared < n && shared < depth &&
+               chain[static_cast<std::size_t>(shared)] == path[static_cast<std::size_t>(shared)])
+            ++shared;
+        for (int i = shared; i < n; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            const Transform& t = *path[at];
+            glm::mat4 local = glm::mat4_cast(t.localRotation());
+            const glm::vec3 scale = t.localScale();
+            local[0] *= scale.x;
+            local[1] *= scale.y;
+            local[2] *= scale.z;
+            local[3] = glm::vec4(t.localPosition(), 1.f);
+            world[at] = i == 0 ? local : world[at - 1] * local;
+            chain[at] = &t;
+        }
+        depth = n;
+        return world[static_cast<std::size_t>(n - 1)];
+    }
 };
 
 // Every list keeps its capacity between frames, so a steady frame allocates nothing.
@@ -89,8 +129,10 @@ void TriggerSystem::remove(Collider& collider) {
         list[index]->registryIndex = collider.registryIndex;
         list.pop_back();
     };
-    if (isMover(collider)) take(s.movers);
-    else take(s.resting);
+    if (isMover(collider))
+        take(s.movers);
+    else
+        take(s.resting);
     collider.registryIndex = -1;
 }
 
@@ -102,8 +144,11 @@ void TriggerSystem::step() {
         s.touching.clear();
         return;
     }
+    // Transforms do not change while volumes are taken, so the chain cache holds for this loop.
+    ChainCache cache;
     s.volumes.resize(s.resting.size());
-    for (std::size_t i = 0; i < s.resting.size(); ++i) s.volumes[i] = s.resting[i]->worldVolume();
+    for (std::size_t i = 0; i < s.resting.size(); ++i)
+        s.volumes[i] = s.resting[i]->volumeFor(cache.localToWorld(s.resting[i]->transform()));
 
     int order = 0;
     for (SphereCollider* mover : s.movers) {

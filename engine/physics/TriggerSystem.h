@@ -11,8 +11,8 @@ class Collider;
 /// sphere is swept from its previous position to its current one against every
 /// resting collider; resting colliders are not tested against each other, nor
 /// moving spheres against each other. New contacts of one step are delivered in
-/// path order (then in the order the movers were enabled): first to the resting
-/// collider's object, then to the mover's. A contact touching at the end of a
+/// path order (ties go mover by mover, then collider by collider, in registry
+/// order): first to the resting collider's object, then to the mover's. A contact touching at the end of a
 /// step is remembered and does not fire again until it has ended; disabling
 /// either collider ends it.
 class TriggerSystem {
