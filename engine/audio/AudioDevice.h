@@ -36,6 +36,8 @@ public:
     virtual void stop(Voice voice) = 0;
     /// Whether the voice is still sounding or paused.
     virtual bool active(Voice voice) const = 0;
+    /// Readies `clip` for playing (format conversion), so its first play allocates nothing.
+    virtual void prepare(const AudioClip& clip) { (void)clip; }
     /// The clip is going away: voices playing it end and whatever was prepared from it is freed.
     virtual void forget(const AudioClip& clip) = 0;
 };

@@ -13,45 +13,53 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr float kMinAttack = 0.002f;
 constexpr float kEndFade = 0.012f;
 
-// Additive harmonics: each partial is dropped once it passes Nyquist.
+// Additive harmonics: each partial is dropped once it passes Nyquist. Partial
+// n comes from partial n - 1 by one rotation, so a sample costs a single sincos.
 double pitched(Waveform wave, double phase, double frequency, double nyquist) {
+    if (wave == Waveform::Sine) return std::sin(phase);
+    int last = 1;
+    double scale = 1.0;
     switch (wave) {
+        case Waveform::Triangle:
+            last = 9, scale = 32.0 / (kTwoPi * kTwoPi);
+            break;  // 8/pi^2
+        case Waveform::Square:
+            last = 9, scale = 8.0 / kTwoPi;
+            break;  // 4/pi
+        case Waveform::Saw:
+            last = 8, scale = 4.0 / kTwoPi;
+            break;  // 2/pi
         case Waveform::Sine:
-            return std::sin(phase);
-        case Waveform::Triangle: {
-            double sum = 0.0;
-            for (int n = 1, sign = 1; n <= 9 && n * frequency < nyquist; n += 2, sign = -sign)
-                sum += sign * std::sin(n * phase) / (n * n);
-            return sum * 8.0 / (kTwoPi * kTwoPi / 4.0);  // peak 1 for the full series
-        }
-        case Waveform::Square: {
-            double sum = 0.0;
-            for (int n = 1; n <= 9 && n * frequency < nyquist; n += 2) sum += std::sin(n * phase) / n;
-            return sum * 8.0 / kTwoPi;  // 4/pi
-        }
-        case Waveform::Saw: {
-            double sum = 0.0;
-            for (int n = 1; n <= 8 && n * frequency < nyquist; ++n) sum += std::sin(n * phase) / n;
-            return sum * 2.0 / (kTwoPi / 2.0);
-        }
         case Waveform::Noise:
             return 0.0;
     }
-    return 0.0;
+    const double s1 = std::sin(phase);
+    const double c1 = std::cos(phase);
+    double sn = s1;
+    double cn = c1;
+    double sum = 0.0;
+    for (int n = 1; n <= last && n * frequency < nyquist; ++n) {
+        const bool odd = n % 2 == 1;
+        if (wave == Waveform::Saw)
+            sum += sn / n;
+        else if (odd && wave == Waveform::Square)
+            sum += sn / n;
+        else if (odd)
+            sum += (n % 4 == 1 ? sn : -sn) / (n * n);
+        const double next = sn * c1 + cn * s1;
+        cn = cn * c1 - sn * s1;
+        sn = next;
+    }
+    return sum * scale;
 }
 
-// Rise, exponential fall, and a raised-cosine fade over the last few milliseconds.
-double envelope(const ToneLayer& layer, double t, double attack, double fade) {
-    double level = t < attack ? 0.5 - 0.5 * std::cos(kTwoPi * 0.5 * t / attack) : 1.0;
-    if (t >= attack && layer.decay > 0.f) level = std::exp(-(t - attack) / layer.decay);
-    const double untilEnd = layer.duration - t;
-    if (untilEnd < fade) level *= 0.5 - 0.5 * std::cos(kTwoPi * 0.5 * std::max(untilEnd, 0.0) / fade);
-    return level;
-}
+// Raised-cosine ramp from 0 at x = 0 to 1 at x = 1.
+double ramp(double x) { return 0.5 - 0.5 * std::cos(kTwoPi * 0.5 * std::clamp(x, 0.0, 1.0)); }
 
-double glide(double from, double to, double progress) {
-    if (to <= 0.0 || to == from) return from;
-    return from * std::pow(to / from, progress);
+// Per-sample factor of an exponential glide from `from` to `to` over `samples` (1 for no glide).
+double glideStep(double from, double to, std::size_t samples) {
+    if (to <= 0.0 || to == from || samples == 0) return 1.0;
+    return std::pow(to / from, 1.0 / static_cast<double>(samples));
 }
 
 bool sane(const ToneLayer& l) {
@@ -85,30 +93,46 @@ std::unique_ptr<AudioClip> synthesize(const ClipRecipe& recipe, int sampleRate) 
         const auto first = static_cast<std::size_t>(std::llround(layer.start * rate));
         const auto samples = static_cast<std::size_t>(std::llround(layer.duration * rate));
         std::uint32_t noise = 0x9e3779b9u * static_cast<std::uint32_t>(index + 1);
+        // Pitch, cut-off and the decay advance by a constant factor per sample: exponential curves without a pow or
+        // exp per sample. The rise and the end fade are short, so they get the exact ramp.
+        double frequency = layer.frequency;
+        const double frequencyStep = glideStep(layer.frequency, layer.frequencyEnd, samples);
+        double cutoff = layer.cutoff;
+        const double cutoffStep = glideStep(layer.cutoff, layer.cutoffEnd, samples);
+        const double decayStep = layer.decay > 0.f ? std::exp(-1.0 / (layer.decay * rate)) : 1.0;
+        const auto attackSamples = static_cast<std::size_t>(attack * rate);
+        const auto fadeSamples = static_cast<double>(fade * rate);
+        double decayed = 1.0;
         double phase = 0.0;
         double lowpassed = 0.0;
         for (std::size_t i = 0; i < samples; ++i) {
-            const double t = static_cast<double>(i) / rate;
-            const double progress = t / layer.duration;
             double value;
             if (layer.wave == Waveform::Noise) {
                 noise = noise * 1664525u + 1013904223u;
                 const double white = static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0;
-                const double cutoff = std::min(glide(layer.cutoff, layer.cutoffEnd, progress), nyquist * 0.9);
-                const double alpha = 1.0 - std::exp(-kTwoPi * cutoff / rate);
+                const double alpha = 1.0 - std::exp(-kTwoPi * std::min(cutoff, nyquist * 0.9) / rate);
                 lowpassed += alpha * (white - lowpassed);
                 value = lowpassed;
+                cutoff *= cutoffStep;
             } else {
-                const double frequency = glide(layer.frequency, layer.frequencyEnd, progress);
                 value = pitched(layer.wave, phase, frequency, nyquist);
-                phase = std::fmod(phase + kTwoPi * frequency / rate, kTwoPi);
+                phase += kTwoPi * frequency / rate;
+                if (phase >= kTwoPi) phase -= kTwoPi;
+                frequency *= frequencyStep;
             }
+            double level = decayed;
+            if (i < attackSamples)
+                level = ramp(static_cast<double>(i) / static_cast<double>(attackSamples));
+            else
+                decayed *= decayStep;
+            const double untilEnd = static_cast<double>(samples - 1 - i);
+            if (untilEnd < fadeSamples) level *= ramp(untilEnd / fadeSamples);
             std::size_t at = first + i;
             if (at >= count) {
                 if (!wraps || count == 0) break;
                 at %= count;
             }
-            mix[at] += static_cast<float>(value * envelope(layer, t, attack, fade) * layer.gain);
+            mix[at] += static_cast<float>(value * level * layer.gain);
         }
     }
 

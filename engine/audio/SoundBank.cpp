@@ -1,5 +1,6 @@
 #include "engine/audio/SoundBank.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 
 #include <array>
@@ -158,7 +159,10 @@ void SoundBank::synthesize() {
     Bank& b = bank();
     if (!b.clips.empty()) return;
     b.clips.reserve(b.recipes.size());
-    for (const ClipRecipe& recipe : b.recipes) b.clips.push_back(engine::synthesize(recipe));
+    for (const ClipRecipe& recipe : b.recipes) {
+        b.clips.push_back(engine::synthesize(recipe));
+        Audio::device().prepare(*b.clips.back());
+    }
 }
 
 void SoundBank::release() {

@@ -18,8 +18,9 @@ constexpr int kChannels = 48;
 
 int mixerVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
-// Each clip is converted to the device's format once, on its first play; the
-// chunk borrows the converted bytes, which live here until the clip goes.
+// Each clip is converted to the device's format once (when prepared, or else on
+// its first play); the chunk borrows the converted bytes, which live here until
+// the clip goes.
 struct Prepared {
     std::uint32_t clipId = 0;
     Mix_Chunk* chunk = nullptr;
@@ -41,7 +42,7 @@ public:
     const char* name() const override { return "SDL mixer"; }
 
     Voice start(const AudioClip& clip, float gain, bool loop) override {
-        Mix_Chunk* chunk = prepare(clip);
+        Mix_Chunk* chunk = chunkFor(clip);
         if (chunk == nullptr) return {};
         for (int c = 0; c < kChannels; ++c) {
             if (Mix_Playing(c)) continue;
@@ -72,6 +73,8 @@ public:
                serials[static_cast<std::size_t>(voice.slot)] == voice.serial && Mix_Playing(voice.slot) != 0;
     }
 
+    void prepare(const AudioClip& clip) override { chunkFor(clip); }
+
     void forget(const AudioClip& clip) override {
         auto it =
             std::find_if(prepared.begin(), prepared.end(), [&](const Prepared& p) { return p.clipId == clip.id(); });
@@ -81,7 +84,7 @@ public:
     }
 
 private:
-    Mix_Chunk* prepare(const AudioClip& clip) {
+    Mix_Chunk* chunkFor(const AudioClip& clip) {
         for (const Prepared& p : prepared)
             if (p.clipId == clip.id()) return p.chunk;
         const std::span<const float> samples = clip.samples();
