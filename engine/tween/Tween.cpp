@@ -515,6 +515,12 @@ TweenNode* TweenEngine::find(std::uint32_t slot, std::uint32_t generation) {
     if (generation == 0 || (slot >> kChunkBits) >= s.chunks.size()) return nullptr;
     TweenNode& n = node(slot);
     if (n.generation != generation || n.kind == NodeKind::Free || n.killed) return nullptr;
+    // The target's memory is gone once it is destroyed: a control or query
+    // between its destruction and the next tween update must not reach it.
+    if (n.parent == kNoSlot && n.hasTarget && !Object::isAlive(n.target)) {
+        killNode(slot, false);
+        return nullptr;
+    }
     return &n;
 }
 
@@ -527,6 +533,15 @@ double TweenEngine::fullDuration(const TweenNode& n) {
 }
 
 int TweenEngine::liveCount() { return state().live; }
+
+TweenNode* callbackOwner(std::uint32_t slot, std::uint32_t generation) {
+    TweenNode* n = TweenEngine::find(slot, generation);
+    if (n && n->busy) {
+        Log::warning("a tween's callbacks cannot be replaced while they run; ignored");
+        return nullptr;
+    }
+    return n;
+}
 
 void checkDuration(float& duration) {
     if (!(duration >= 0.f) || !std::isfinite(duration)) {
@@ -725,6 +740,11 @@ Self& BasicTween<Self>::setEase(Ease ease) {
 template <typename Self>
 Self& BasicTween<Self>::setLoops(int loops, LoopType type) {
     if (TweenNode* n = findNode(slot, generation)) {
+        if (n->parent != detail::kNoSlot) {
+            // The sequence measured its duration with the loops it had.
+            Log::warning("the loops of a tween already in a sequence cannot change; ignored");
+            return static_cast<Self&>(*this);
+        }
         if (loops < -1) Log::warning("tween loops {} read as -1 (for ever)", loops);
         n->loops = loops < 0 ? -1 : std::max(1, loops);
         n->loopType = type;

@@ -4,7 +4,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <concepts>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -55,6 +57,14 @@ std::uint32_t makeValueNode(ValueKind kind, Object* target, Getter&& getter, Set
 }
 
 void checkDuration(float& duration);
+/// The node whose callbacks may be replaced now: null when the handle is dead
+/// or while the node's own callbacks run (replacing a running callable would
+/// destroy it under its own feet).
+TweenNode* callbackOwner(std::uint32_t slot, std::uint32_t generation);
+
+template <typename T>
+concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                     std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
 void buildPunch(std::uint32_t slot, glm::vec3 direction, float duration, int vibrato, float elasticity);
 void buildShake(std::uint32_t slot, float duration, glm::vec3 strength, bool vectorStrength, int vibrato,
                 float randomness, bool fadeOut);
@@ -135,16 +145,16 @@ public:
     Self& setAutoKill(bool autoKill);
 
     /// Called once, when the tween starts after its delay.
-    template <typename F> Self& onStart(F&& f) { return setCallback(&detail::TweenNode::onStart, std::forward<F>(f)); }
+    template <typename F> Self& OnStart(F&& f) { return setCallback(&detail::TweenNode::onStart, std::forward<F>(f)); }
     /// Called on every update after the value was applied.
-    template <typename F> Self& onUpdate(F&& f) { return setCallback(&detail::TweenNode::onUpdate, std::forward<F>(f)); }
+    template <typename F> Self& OnUpdate(F&& f) { return setCallback(&detail::TweenNode::onUpdate, std::forward<F>(f)); }
     /// Called when the tween reaches its end.
-    template <typename F> Self& onComplete(F&& f) { return setCallback(&detail::TweenNode::onComplete, std::forward<F>(f)); }
+    template <typename F> Self& OnComplete(F&& f) { return setCallback(&detail::TweenNode::onComplete, std::forward<F>(f)); }
     /// Called when the tween is killed, by kill() or when released after
     /// completing; never when its target is destroyed.
-    template <typename F> Self& onKill(F&& f) { return setCallback(&detail::TweenNode::onKill, std::forward<F>(f)); }
+    template <typename F> Self& OnKill(F&& f) { return setCallback(&detail::TweenNode::onKill, std::forward<F>(f)); }
     /// Called once per loop boundary crossed (a yoyo leg counts as a loop).
-    template <typename F> Self& onStepComplete(F&& f) {
+    template <typename F> Self& OnStepComplete(F&& f) {
         return setCallback(&detail::TweenNode::onStepComplete, std::forward<F>(f));
     }
 
@@ -152,7 +162,7 @@ protected:
     using TweenHandle::TweenHandle;
     template <typename F>
     Self& setCallback(SmallFunction<void()> detail::TweenNode::*member, F&& f) {
-        if (detail::TweenNode* n = detail::TweenEngine::find(slot, generation)) (n->*member).emplace(std::forward<F>(f));
+        if (detail::TweenNode* n = detail::callbackOwner(slot, generation)) (n->*member).emplace(std::forward<F>(f));
         return static_cast<Self&>(*this);
     }
 };
@@ -173,7 +183,8 @@ public:
     /// Tweens the value read by `getter` and written by `setter` to `end` over
     /// `duration` seconds. T is float, glm::vec2, vec3, vec4 (colours are RGBA
     /// vec4) or glm::quat (spherical, shortest way).
-    template <typename Getter, typename Setter, typename T>
+    template <typename Getter, typename Setter, detail::TweenValue T>
+        requires std::invocable<Getter&> && std::invocable<Setter&, T>
     static Tween to(Object* target, Getter&& getter, Setter&& setter, T end, float duration) {
         detail::checkDuration(duration);
         const std::uint32_t slot = detail::makeValueNode<T>(detail::valueKindOf<T>(), target,
@@ -181,6 +192,19 @@ public:
                                                             std::forward<Setter>(setter), duration);
         detail::TweenEngine::node(slot).endValue = detail::toVec4<T>(end);
         return fromSlot(slot);
+    }
+
+    /// Tweens a property of `target` read by the member `getter` and written by
+    /// the member `setter`, bound to `target`:
+    /// `Tween::to(&image, &Image::fillAmount, &Image::setFillAmount, 1.f, 0.75f)`.
+    template <typename Owner, typename Get, typename Set, detail::TweenValue T>
+        requires std::derived_from<Owner, Object> && std::is_member_function_pointer_v<Get> &&
+                 std::is_member_function_pointer_v<Set> && std::invocable<Get, Owner*> &&
+                 std::invocable<Set, Owner*, T>
+    static Tween to(Owner* target, Get getter, Set setter, T end, float duration) {
+        return to(
+            target, [target, getter] { return static_cast<T>(std::invoke(getter, target)); },
+            [target, setter](T v) { std::invoke(setter, target, v); }, end, duration);
     }
 
     /// Turns Euler angles (degrees, read by `getter`, written by `setter`) to
