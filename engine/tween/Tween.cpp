@@ -22,6 +22,7 @@ constexpr std::uint32_t kChunkBits = 8;
 constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 constexpr int kMaxPathSegments = 1000;
 constexpr std::int64_t kMaxLoopsPerStep = 1000;
+constexpr std::size_t kReservedSteps = 16;
 
 enum Flags : unsigned {
     OwnCallbacks = 1,    // the node's own start/update/loop/completion callbacks
@@ -491,6 +492,14 @@ std::uint32_t TweenEngine::create(NodeKind kind, Object* target) {
     if (s.freeSlots.empty()) {
         const auto base = static_cast<std::uint32_t>(s.chunks.size()) * kChunkSize;
         s.chunks.push_back(std::make_unique<Chunk>());
+        // Room for a typical punch, shake or small sequence in every node, so
+        // which recycled slot a new tween lands in never decides whether a
+        // steady frame allocates.
+        for (TweenNode& n : s.chunks.back()->nodes) {
+            n.children.reserve(kReservedSteps);
+            n.pathTargets.reserve(kReservedSteps);
+            n.pathEnds.reserve(kReservedSteps);
+        }
         s.freeSlots.reserve(s.freeSlots.size() + kChunkSize);
         s.pendingFree.reserve(s.chunks.size() * kChunkSize);
         for (std::uint32_t i = kChunkSize; i-- > 0;) s.freeSlots.push_back(base + i);
