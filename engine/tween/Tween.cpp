@@ -170,7 +170,11 @@ std::int64_t loopAt(const TweenNode& n, double pos, double& local) {
         return 0;
     }
     const std::int64_t loops = effectiveLoops(n);
-    if (loops > 0 && pos >= TweenEngine::fullDuration(n)) {
+    if (loops == 1) {  // the common case: no division
+        local = std::clamp(pos, 0.0, d);
+        return 0;
+    }
+    if (loops > 0 && pos >= d * static_cast<double>(loops)) {
         local = d;
         return loops - 1;
     }
@@ -432,18 +436,29 @@ void updateAll() {
     const double unscaled = Time::unscaledDeltaTime();
     // Tweens created by callbacks during this pass start on the next frame.
     const std::size_t count = s.active.size();
+    bool stale = false;
     for (std::size_t i = 0; i < count; ++i) {
         const ActiveEntry entry = s.active[i];
         TweenNode& n = TweenEngine::node(entry.slot);
-        if (n.generation != entry.generation || n.killed || n.parent != kNoSlot) continue;
+        if (n.generation != entry.generation || n.killed || n.parent != kNoSlot) {
+            stale = true;
+            continue;
+        }
         if (n.hasTarget && !Object::isAlive(n.target)) {
             killNode(entry.slot, false);
+            stale = true;
             continue;
         }
         if (n.paused || n.completed) continue;
         const double dt = (n.unscaled ? unscaled : scaled) * n.timeScale;
-        if (dt > 0.0) advance(entry.slot, dt);
+        if (dt > 0.0) {
+            advance(entry.slot, dt);
+            stale = stale || n.generation != entry.generation;
+        }
     }
+    // Kills made outside this pass (handles, sequences taking a tween) are
+    // found on the next pass; most frames remove nothing and skip the sweep.
+    if (!stale) return;
     std::erase_if(s.active, [](const ActiveEntry& e) {
         const TweenNode& n = TweenEngine::node(e.slot);
         return n.generation != e.generation || n.killed || n.parent != kNoSlot;

@@ -63,10 +63,13 @@ struct TweenNode {
     std::uint32_t parent = kNoSlot;
     double childStart = 0.0;  // place in the parent's timeline
 
-    glm::vec4 from{0.f}, to{0.f}, endValue{0.f};
-    SmallFunction<glm::vec4()> getter;
+    // What every update touches comes first; set-up and rare callbacks after.
+    glm::vec4 from{0.f}, to{0.f};
     SmallFunction<void(const glm::vec4&)> setter;
-    SmallFunction<void()> onStart, onUpdate, onComplete, onKill, onStepComplete;
+    SmallFunction<void()> onUpdate, onStepComplete, onComplete;
+    glm::vec4 endValue{0.f};
+    SmallFunction<glm::vec4()> getter;
+    SmallFunction<void()> onStart, onKill;
 
     std::vector<std::uint32_t> children;  // sorted by childStart, stable
     double lastInsert = 0.0;
