@@ -29,7 +29,8 @@ struct Host : Component {};
 
 void startEngineTweens(std::vector<float>& values) {
     for (float& v : values) {
-        Tween::to(nullptr, [p = &v] { return *p; }, [p = &v](float x) { *p = x; }, 1.f, kLong);
+        Tween::to(
+            nullptr, [p = &v] { return *p; }, [p = &v](float x) { *p = x; }, 1.f, kLong);
     }
 }
 
@@ -37,7 +38,8 @@ std::vector<tweeny::tween<float>> startTweenyTweens() {
     std::vector<tweeny::tween<float>> tweens;
     tweens.reserve(kRunning);
     for (int i = 0; i < kRunning; ++i) {
-        tweens.push_back(tweeny::from(0.f).to(1.f).during(static_cast<int>(kLong * 1000)).via(tweeny::easing::quadraticOut));
+        tweens.push_back(
+            tweeny::from(0.f).to(1.f).during(static_cast<int>(kLong * 1000)).via(tweeny::easing::quadraticOut));
     }
     return tweens;
 }
@@ -103,9 +105,9 @@ void BM_CreateAndKill1kPerFrame(benchmark::State& state) {
         for (int i = 0; i < kChurn; ++i) {
             float* p = &values[static_cast<std::size_t>(i)];
             handles[static_cast<std::size_t>(i)] =
-                Tween::to(&host, [p] { return *p; }, [p](float x) { *p = x; }, *p + 1.f, 0.5f).OnComplete([p] {
-                    *p = 0.f;
-                });
+                Tween::to(
+                    &host, [p] { return *p; }, [p](float x) { *p = x; }, *p + 1.f, 0.5f)
+                    .OnComplete([p] { *p = 0.f; });
         }
         FrameLoop::Step(kFrame);
         for (int i = 0; i < kChurn; ++i) handles[static_cast<std::size_t>(i)].kill(i % 2 == 0);

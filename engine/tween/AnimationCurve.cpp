@@ -37,8 +37,8 @@ float AnimationCurve::evaluate(float time) const {
     if (keyList.empty()) return 0.f;
     if (!(time > keyList.front().time)) return keyList.front().value;  // NaN clamps to the start too
     if (time >= keyList.back().time) return keyList.back().value;
-    const auto next = std::upper_bound(keyList.begin(), keyList.end(), time,
-                                       [](float t, const Keyframe& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keyList.begin(), keyList.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& k1 = *next;
     const Keyframe& k0 = *(next - 1);
     const float dt = k1.time - k0.time;

@@ -31,18 +31,21 @@ public:
     /// Shifts everything already placed `seconds` later.
     Sequence& prependInterval(float seconds);
     /// Calls `f` when the play head reaches the current end.
-    template <typename F> Sequence& appendCallback(F&& f) {
+    template <typename F>
+    Sequence& appendCallback(F&& f) {
         return placeCallback(callbackSlot(0.f, true), std::forward<F>(f));
     }
     /// Calls `f` when the play head reaches `atSeconds` (extends the duration when later).
-    template <typename F> Sequence& insertCallback(float atSeconds, F&& f) {
+    template <typename F>
+    Sequence& insertCallback(float atSeconds, F&& f) {
         return placeCallback(callbackSlot(atSeconds, false), std::forward<F>(f));
     }
 
 private:
     using BasicTween<Sequence>::BasicTween;
     std::uint32_t callbackSlot(float atSeconds, bool atEnd);
-    template <typename F> Sequence& placeCallback(std::uint32_t cb, F&& f) {
+    template <typename F>
+    Sequence& placeCallback(std::uint32_t cb, F&& f) {
         if (cb != detail::kNoSlot) detail::TweenEngine::node(cb).onComplete.emplace(std::forward<F>(f));
         return *this;
     }

@@ -5,14 +5,30 @@ namespace {
 
 // Getter/setter pairs capture only the transform pointer, so they sit inside
 // the pooled tween without a heap allocation.
-auto positionGet(Transform* t) { return [t] { return t->position(); }; }
-auto positionSet(Transform* t) { return [t](glm::vec3 v) { t->setPosition(v); }; }
-auto localPositionGet(Transform* t) { return [t] { return t->localPosition(); }; }
-auto localPositionSet(Transform* t) { return [t](glm::vec3 v) { t->setLocalPosition(v); }; }
-auto localScaleGet(Transform* t) { return [t] { return t->localScale(); }; }
-auto localScaleSet(Transform* t) { return [t](glm::vec3 v) { t->setLocalScale(v); }; }
-auto localEulerGet(Transform* t) { return [t] { return t->localEulerAngles(); }; }
-auto localEulerSet(Transform* t) { return [t](glm::vec3 v) { t->setLocalEulerAngles(v); }; }
+auto positionGet(Transform* t) {
+    return [t] { return t->position(); };
+}
+auto positionSet(Transform* t) {
+    return [t](glm::vec3 v) { t->setPosition(v); };
+}
+auto localPositionGet(Transform* t) {
+    return [t] { return t->localPosition(); };
+}
+auto localPositionSet(Transform* t) {
+    return [t](glm::vec3 v) { t->setLocalPosition(v); };
+}
+auto localScaleGet(Transform* t) {
+    return [t] { return t->localScale(); };
+}
+auto localScaleSet(Transform* t) {
+    return [t](glm::vec3 v) { t->setLocalScale(v); };
+}
+auto localEulerGet(Transform* t) {
+    return [t] { return t->localEulerAngles(); };
+}
+auto localEulerSet(Transform* t) {
+    return [t](glm::vec3 v) { t->setLocalEulerAngles(v); };
+}
 
 template <int Axis>
 Tween worldAxis(Transform& t, float end, float duration) {
@@ -78,8 +94,7 @@ Tween tweenLocalRotation(Transform& t, glm::quat end, float duration) {
 }
 
 Tween punchPosition(Transform& t, glm::vec3 punch, float duration, int vibrato, float elasticity, bool snapping) {
-    return Tween::punch(&t, localPositionGet(&t), localPositionSet(&t), punch, duration, vibrato, elasticity,
-                        snapping);
+    return Tween::punch(&t, localPositionGet(&t), localPositionSet(&t), punch, duration, vibrato, elasticity, snapping);
 }
 
 Tween punchScale(Transform& t, glm::vec3 punch, float duration, int vibrato, float elasticity) {

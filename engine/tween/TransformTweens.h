@@ -13,16 +13,21 @@ namespace engine {
 Tween tweenPosition(Transform& t, glm::vec3 end, float duration);
 /// Moves one axis of the world position (the other axes follow whatever else moves them).
 Tween tweenPositionX(Transform& t, float end, float duration);
+/// Moves the world y only.
 Tween tweenPositionY(Transform& t, float end, float duration);
+/// Moves the world z only.
 Tween tweenPositionZ(Transform& t, float end, float duration);
 /// Moves the local position to `end`.
 Tween tweenLocalPosition(Transform& t, glm::vec3 end, float duration);
 /// Moves one axis of the local position.
 Tween tweenLocalPositionX(Transform& t, float end, float duration);
+/// Moves the local y only (a cube sliding out of the wall).
 Tween tweenLocalPositionY(Transform& t, float end, float duration);
+/// Moves the local z only.
 Tween tweenLocalPositionZ(Transform& t, float end, float duration);
-/// Scales the local scale to `end` (a number scales every axis alike).
+/// Scales the local scale to `end`.
 Tween tweenLocalScale(Transform& t, glm::vec3 end, float duration);
+/// Scales every axis of the local scale to `end`.
 Tween tweenLocalScale(Transform& t, float end, float duration);
 /// Turns the world rotation to Euler angles `end` (z, x, y order), each axis by `mode`.
 Tween tweenRotation(Transform& t, glm::vec3 end, float duration, RotateMode mode = RotateMode::Shortest);
@@ -41,6 +46,7 @@ Tween punchRotation(Transform& t, glm::vec3 punch, float duration, int vibrato =
 /// Shakes the local position (see Tween::shake).
 Tween shakePosition(Transform& t, float duration, glm::vec3 strength, int vibrato = 10, float randomness = 90.f,
                     bool snapping = false, bool fadeOut = true);
+/// Shakes the local position with one strength for every direction.
 Tween shakePosition(Transform& t, float duration, float strength = 1.f, int vibrato = 10, float randomness = 90.f,
                     bool snapping = false, bool fadeOut = true);
 /// Shakes the local Euler angles by up to `strength` degrees.

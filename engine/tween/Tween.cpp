@@ -204,8 +204,12 @@ void readStart(TweenNode& n) {
                         delta = std::fmod(end, 360.f) - start;
                         if (std::fabs(delta) > 180.f) delta += delta > 0.f ? -360.f : 360.f;
                         break;
-                    case RotateMode::Beyond360: delta = end - start; break;
-                    case RotateMode::Add: delta = end; break;
+                    case RotateMode::Beyond360:
+                        delta = end - start;
+                        break;
+                    case RotateMode::Add:
+                        delta = end;
+                        break;
                 }
                 n.from[i] = start;
                 n.to[i] = start + delta;
@@ -219,8 +223,11 @@ void readStart(TweenNode& n) {
             break;
         }
         case ValueKind::Punch:
-        case ValueKind::Shake: break;
-        default: n.to = n.relative ? n.from + n.endValue : n.endValue; break;
+        case ValueKind::Shake:
+            break;
+        default:
+            n.to = n.relative ? n.from + n.endValue : n.endValue;
+            break;
     }
 }
 
@@ -258,9 +265,12 @@ void applyProgress(TweenNode& n, float p) {
         return;
     }
     // The ends are written exactly: a tween lands on its end value, not next to it.
-    if (f == 1.f) n.setter(n.to);
-    else if (f == 0.f) n.setter(n.from);
-    else n.setter(n.from + (n.to - n.from) * f);
+    if (f == 1.f)
+        n.setter(n.to);
+    else if (f == 0.f)
+        n.setter(n.from);
+    else
+        n.setter(n.from + (n.to - n.from) * f);
 }
 
 void applyAt(TweenNode& n, double pos) {
@@ -285,8 +295,10 @@ void rewindChildren(TweenNode& seq) {
         TweenNode& c = TweenEngine::node(*it);
         if (c.kind == NodeKind::Callback || !c.started) continue;
         if (!targetGone(c)) {
-            if (c.kind == NodeKind::Sequence) rewindChildren(c);
-            else applyProgress(c, 0.f);
+            if (c.kind == NodeKind::Sequence)
+                rewindChildren(c);
+            else
+                applyProgress(c, 0.f);
         }
         c.position = 0.0;
         c.completed = false;
@@ -394,8 +406,10 @@ void gotoPosition(std::uint32_t slot, double pos, unsigned flags) {
     pos = std::clamp(pos, 0.0, full);
     const double prev = n.position;
     n.position = pos;
-    if (n.kind == NodeKind::Tweener) applyAt(n, pos);
-    else if (n.kind == NodeKind::Sequence) advanceSequence(slot, prev, pos, flags);
+    if (n.kind == NodeKind::Tweener)
+        applyAt(n, pos);
+    else if (n.kind == NodeKind::Sequence)
+        advanceSequence(slot, prev, pos, flags);
     if (n.killed) return;
     if (pos < full) n.completed = false;
     if (own && n.onUpdate) {
@@ -532,7 +546,9 @@ std::uint32_t TweenEngine::create(NodeKind kind, Object* target) {
     return slot;
 }
 
-TweenNode& TweenEngine::node(std::uint32_t slot) { return state().chunks[slot >> kChunkBits]->nodes[slot & (kChunkSize - 1)]; }
+TweenNode& TweenEngine::node(std::uint32_t slot) {
+    return state().chunks[slot >> kChunkBits]->nodes[slot & (kChunkSize - 1)];
+}
 
 TweenNode* TweenEngine::find(std::uint32_t slot, std::uint32_t generation) {
     EngineState& s = state();
@@ -598,7 +614,8 @@ void buildShake(std::uint32_t slot, float duration, glm::vec3 strength, bool vec
     if (fadeOut) {
         growingSegments(node, n, duration);
     } else {
-        for (int i = 0; i < n; ++i) node.pathEnds.push_back(duration * static_cast<float>(i + 1) / static_cast<float>(n));
+        for (int i = 0; i < n; ++i)
+            node.pathEnds.push_back(duration * static_cast<float>(i + 1) / static_cast<float>(n));
         node.pathEnds.back() = duration;
     }
     constexpr float toRadians = 3.14159265358979f / 180.f;
@@ -693,8 +710,10 @@ void TweenHandle::kill(bool complete) {
     if (!n) return;
     detail::Scope scope;
     if (complete && std::isfinite(TweenEngine::fullDuration(*n)) && !n->completed) {
-        if (detail::isBusy(n)) Log::warning("a tween cannot be completed from inside its own callbacks; killed only");
-        else this->complete(false);
+        if (detail::isBusy(n))
+            Log::warning("a tween cannot be completed from inside its own callbacks; killed only");
+        else
+            this->complete(false);
     }
     if (findNode(slot, generation)) detail::killNode(slot, true);
 }
@@ -716,8 +735,10 @@ void TweenHandle::restart() {
     }
     detail::Scope scope;
     if (n->started && !detail::targetGone(*n)) {
-        if (n->kind == detail::NodeKind::Sequence) detail::rewindChildren(*n);
-        else detail::applyProgress(*n, 0.f);
+        if (n->kind == detail::NodeKind::Sequence)
+            detail::rewindChildren(*n);
+        else
+            detail::applyProgress(*n, 0.f);
     }
     n->position = 0.0;
     n->delayElapsed = 0.0;
@@ -749,8 +770,10 @@ Self& BasicTween<Self>::setDelay(float seconds) {
             Log::warning("tween delay {} is not a finite non-negative number; using 0", seconds);
             seconds = 0.f;
         }
-        if (n->parent != detail::kNoSlot) Log::warning("the delay of a tween already in a sequence is ignored");
-        else n->delay = seconds;
+        if (n->parent != detail::kNoSlot)
+            Log::warning("the delay of a tween already in a sequence is ignored");
+        else
+            n->delay = seconds;
     }
     return static_cast<Self&>(*this);
 }

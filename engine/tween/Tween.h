@@ -16,32 +16,50 @@ namespace detail {
 
 template <typename T>
 glm::vec4 toVec4(const T& v) {
-    if constexpr (std::is_same_v<T, float>) return glm::vec4(v, 0.f, 0.f, 0.f);
-    else if constexpr (std::is_same_v<T, glm::vec2>) return glm::vec4(v, 0.f, 0.f);
-    else if constexpr (std::is_same_v<T, glm::vec3>) return glm::vec4(v, 0.f);
-    else if constexpr (std::is_same_v<T, glm::vec4>) return v;
-    else if constexpr (std::is_same_v<T, glm::quat>) return glm::vec4(v.x, v.y, v.z, v.w);
-    else static_assert(!sizeof(T), "tweens run over float, glm::vec2/3/4 and glm::quat");
+    if constexpr (std::is_same_v<T, float>)
+        return glm::vec4(v, 0.f, 0.f, 0.f);
+    else if constexpr (std::is_same_v<T, glm::vec2>)
+        return glm::vec4(v, 0.f, 0.f);
+    else if constexpr (std::is_same_v<T, glm::vec3>)
+        return glm::vec4(v, 0.f);
+    else if constexpr (std::is_same_v<T, glm::vec4>)
+        return v;
+    else if constexpr (std::is_same_v<T, glm::quat>)
+        return glm::vec4(v.x, v.y, v.z, v.w);
+    else
+        static_assert(!sizeof(T), "tweens run over float, glm::vec2/3/4 and glm::quat");
 }
 
 template <typename T>
 T fromVec4(const glm::vec4& v) {
-    if constexpr (std::is_same_v<T, float>) return v.x;
-    else if constexpr (std::is_same_v<T, glm::vec2>) return glm::vec2(v);
-    else if constexpr (std::is_same_v<T, glm::vec3>) return glm::vec3(v);
-    else if constexpr (std::is_same_v<T, glm::vec4>) return v;
-    else if constexpr (std::is_same_v<T, glm::quat>) return glm::quat(v.w, v.x, v.y, v.z);
-    else static_assert(!sizeof(T), "tweens run over float, glm::vec2/3/4 and glm::quat");
+    if constexpr (std::is_same_v<T, float>)
+        return v.x;
+    else if constexpr (std::is_same_v<T, glm::vec2>)
+        return glm::vec2(v);
+    else if constexpr (std::is_same_v<T, glm::vec3>)
+        return glm::vec3(v);
+    else if constexpr (std::is_same_v<T, glm::vec4>)
+        return v;
+    else if constexpr (std::is_same_v<T, glm::quat>)
+        return glm::quat(v.w, v.x, v.y, v.z);
+    else
+        static_assert(!sizeof(T), "tweens run over float, glm::vec2/3/4 and glm::quat");
 }
 
 template <typename T>
 constexpr ValueKind valueKindOf() {
-    if constexpr (std::is_same_v<T, float>) return ValueKind::Float;
-    else if constexpr (std::is_same_v<T, glm::vec2>) return ValueKind::Vec2;
-    else if constexpr (std::is_same_v<T, glm::vec3>) return ValueKind::Vec3;
-    else if constexpr (std::is_same_v<T, glm::vec4>) return ValueKind::Vec4;
-    else if constexpr (std::is_same_v<T, glm::quat>) return ValueKind::Quat;
-    else static_assert(!sizeof(T), "tweens run over float, glm::vec2/3/4 and glm::quat");
+    if constexpr (std::is_same_v<T, float>)
+        return ValueKind::Float;
+    else if constexpr (std::is_same_v<T, glm::vec2>)
+        return ValueKind::Vec2;
+    else if constexpr (std::is_same_v<T, glm::vec3>)
+        return ValueKind::Vec3;
+    else if constexpr (std::is_same_v<T, glm::vec4>)
+        return ValueKind::Vec4;
+    else if constexpr (std::is_same_v<T, glm::quat>)
+        return ValueKind::Quat;
+    else
+        static_assert(!sizeof(T), "tweens run over float, glm::vec2/3/4 and glm::quat");
 }
 
 /// Makes a node driven through `getter`/`setter` over values of type T.
@@ -64,7 +82,7 @@ TweenNode* callbackOwner(std::uint32_t slot, std::uint32_t generation);
 
 template <typename T>
 concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
-                     std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
+    std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
 void buildPunch(std::uint32_t slot, glm::vec3 direction, float duration, int vibrato, float elasticity);
 void buildShake(std::uint32_t slot, float duration, glm::vec3 strength, bool vectorStrength, int vibrato,
                 float randomness, bool fadeOut);
@@ -103,6 +121,7 @@ public:
     void complete(bool withCallbacks = false);
     /// Stops the clock; play() resumes it.
     void pause();
+    /// Resumes a paused tween.
     void play();
     /// Back to the beginning (started parts restored to their start values
     /// without callbacks), the delay again, then playing. Start values are not
@@ -145,16 +164,29 @@ public:
     Self& setAutoKill(bool autoKill);
 
     /// Called once, when the tween starts after its delay.
-    template <typename F> Self& OnStart(F&& f) { return setCallback(&detail::TweenNode::onStart, std::forward<F>(f)); }
+    template <typename F>
+    Self& OnStart(F&& f) {
+        return setCallback(&detail::TweenNode::onStart, std::forward<F>(f));
+    }
     /// Called on every update after the value was applied.
-    template <typename F> Self& OnUpdate(F&& f) { return setCallback(&detail::TweenNode::onUpdate, std::forward<F>(f)); }
+    template <typename F>
+    Self& OnUpdate(F&& f) {
+        return setCallback(&detail::TweenNode::onUpdate, std::forward<F>(f));
+    }
     /// Called when the tween reaches its end.
-    template <typename F> Self& OnComplete(F&& f) { return setCallback(&detail::TweenNode::onComplete, std::forward<F>(f)); }
+    template <typename F>
+    Self& OnComplete(F&& f) {
+        return setCallback(&detail::TweenNode::onComplete, std::forward<F>(f));
+    }
     /// Called when the tween is killed, by kill() or when released after
     /// completing; never when its target is destroyed.
-    template <typename F> Self& OnKill(F&& f) { return setCallback(&detail::TweenNode::onKill, std::forward<F>(f)); }
+    template <typename F>
+    Self& OnKill(F&& f) {
+        return setCallback(&detail::TweenNode::onKill, std::forward<F>(f));
+    }
     /// Called once per loop boundary crossed (a yoyo leg counts as a loop).
-    template <typename F> Self& OnStepComplete(F&& f) {
+    template <typename F>
+    Self& OnStepComplete(F&& f) {
         return setCallback(&detail::TweenNode::onStepComplete, std::forward<F>(f));
     }
 
@@ -184,12 +216,11 @@ public:
     /// `duration` seconds. T is float, glm::vec2, vec3, vec4 (colours are RGBA
     /// vec4) or glm::quat (spherical, shortest way).
     template <typename Getter, typename Setter, detail::TweenValue T>
-        requires std::invocable<Getter&> && std::invocable<Setter&, T>
+    requires std::invocable<Getter&> && std::invocable<Setter&, T>
     static Tween to(Object* target, Getter&& getter, Setter&& setter, T end, float duration) {
         detail::checkDuration(duration);
-        const std::uint32_t slot = detail::makeValueNode<T>(detail::valueKindOf<T>(), target,
-                                                            std::forward<Getter>(getter),
-                                                            std::forward<Setter>(setter), duration);
+        const std::uint32_t slot = detail::makeValueNode<T>(
+            detail::valueKindOf<T>(), target, std::forward<Getter>(getter), std::forward<Setter>(setter), duration);
         detail::TweenEngine::node(slot).endValue = detail::toVec4<T>(end);
         return fromSlot(slot);
     }
@@ -198,9 +229,8 @@ public:
     /// the member `setter`, bound to `target`:
     /// `Tween::to(&image, &Image::fillAmount, &Image::setFillAmount, 1.f, 0.75f)`.
     template <typename Owner, typename Get, typename Set, detail::TweenValue T>
-        requires std::derived_from<Owner, Object> && std::is_member_function_pointer_v<Get> &&
-                 std::is_member_function_pointer_v<Set> && std::invocable<Get, Owner*> &&
-                 std::invocable<Set, Owner*, T>
+    requires std::derived_from<Owner, Object> && std::is_member_function_pointer_v<Get> &&
+        std::is_member_function_pointer_v<Set> && std::invocable<Get, Owner*> && std::invocable<Set, Owner*, T>
     static Tween to(Owner* target, Get getter, Set setter, T end, float duration) {
         return to(
             target, [target, getter] { return static_cast<T>(std::invoke(getter, target)); },
@@ -242,8 +272,8 @@ public:
     template <typename Getter, typename Setter>
     static Tween shake(Object* target, Getter&& getter, Setter&& setter, float duration, glm::vec3 strength,
                        int vibrato = 10, float randomness = 90.f, bool snapping = false, bool fadeOut = true) {
-        return makeShake(target, std::forward<Getter>(getter), std::forward<Setter>(setter), duration, strength,
-                         true, vibrato, randomness, snapping, fadeOut);
+        return makeShake(target, std::forward<Getter>(getter), std::forward<Setter>(setter), duration, strength, true,
+                         vibrato, randomness, snapping, fadeOut);
     }
     /// Shake with one strength for every direction.
     template <typename Getter, typename Setter>

@@ -55,10 +55,10 @@ struct TweenNode {
     std::uint8_t busy = 0;    // inside its own update or jump
     int loops = 1;            // -1: for ever
     float delay = 0.f;
-    float duration = 0.f;     // one loop
+    float duration = 0.f;  // one loop
     float timeScale = 1.f;
     double delayElapsed = 0.0;
-    double position = 0.0;    // time after the delay, over all loops
+    double position = 0.0;  // time after the delay, over all loops
     ObjectId target;
     std::uint32_t parent = kNoSlot;
     double childStart = 0.0;  // place in the parent's timeline

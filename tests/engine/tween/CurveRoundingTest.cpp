@@ -19,8 +19,7 @@ TEST(AnimationCurve, DefaultLeaderboardCurveFromScoreToRank) {
         float score, value;
     };
     for (Row r : {Row{-100.f, 5000.f}, Row{0.f, 5000.f}, Row{1500.f, 4860.224f}, Row{3750.f, 4220.f},
-                  Row{7500.f, 2504.f}, Row{11250.f, 788.f}, Row{15000.f, 8.f}, Row{15001.f, 8.f},
-                  Row{1e9f, 8.f}}) {
+                  Row{7500.f, 2504.f}, Row{11250.f, 788.f}, Row{15000.f, 8.f}, Row{15001.f, 8.f}, Row{1e9f, 8.f}}) {
         EXPECT_NEAR(rank.evaluate(r.score), r.value, 2e-3) << r.score;
     }
     EXPECT_EQ(roundHalfToEven(rank.evaluate(7500.f)), 2504);
@@ -29,7 +28,8 @@ TEST(AnimationCurve, DefaultLeaderboardCurveFromScoreToRank) {
 
 TEST(AnimationCurve, HermiteKeysTangentsAndConstructors) {
     // Unit tangents at both ends of a unit segment make the cubic a straight line.
-    const AnimationCurve straight({Keyframe{1.f, 1.f, 1.f, 0.f}, Keyframe{0.f, 0.f, 0.f, 1.f}});  // sorted on the way in
+    const AnimationCurve straight(
+        {Keyframe{1.f, 1.f, 1.f, 0.f}, Keyframe{0.f, 0.f, 0.f, 1.f}});  // sorted on the way in
     for (float t : {0.1f, 0.37f, 0.5f, 0.9f}) EXPECT_NEAR(straight.evaluate(t), t, 1e-6) << t;
     // A steep out-tangent lifts the segment past the next key before it settles there.
     const AnimationCurve bump({Keyframe{0.f, 0.f, 0.f, 4.f}, Keyframe{1.f, 1.f, 0.f, 0.f}});
@@ -54,9 +54,9 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         double value;
         int rounded;
     };
-    for (Row r : {Row{0.5, 0}, Row{1.5, 2}, Row{2.5, 2}, Row{3.5, 4}, Row{10.5, 10}, Row{11.5, 12}, Row{-0.5, 0},
-                  Row{-2.5, -2}, Row{2.4999, 2}, Row{2.5001, 3}, Row{-3.7, -4}, Row{4999.5, 5000}, Row{1e12, INT_MAX},
-                  Row{-1e12, INT_MIN}}) {
+    for (Row r :
+         {Row{0.5, 0}, Row{1.5, 2}, Row{2.5, 2}, Row{3.5, 4}, Row{10.5, 10}, Row{11.5, 12}, Row{-0.5, 0}, Row{-2.5, -2},
+          Row{2.4999, 2}, Row{2.5001, 3}, Row{-3.7, -4}, Row{4999.5, 5000}, Row{1e12, INT_MAX}, Row{-1e12, INT_MIN}}) {
         EXPECT_EQ(roundHalfToEven(r.value), r.rounded) << r.value;
     }
     // A rounding mode left changed by other code does not leak in.

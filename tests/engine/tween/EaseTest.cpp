@@ -72,8 +72,7 @@ TEST(Ease, EveryEaseMatchesItsClosedForm) {
              return p < 0.5 ? (1 - std::sqrt(1 - 4 * p * p)) / 2 : (std::sqrt(1 - std::pow(-2 * p + 2, 2)) + 1) / 2;
          }},
         {Ease::InBack, [](double p) { return (kBack + 1) * p * p * p - kBack * p * p; }},
-        {Ease::OutBack,
-         [](double p) { return 1 + (kBack + 1) * std::pow(p - 1, 3) + kBack * std::pow(p - 1, 2); }},
+        {Ease::OutBack, [](double p) { return 1 + (kBack + 1) * std::pow(p - 1, 3) + kBack * std::pow(p - 1, 2); }},
         {Ease::InOutBack,
          [c2](double p) {
              return p < 0.5 ? (std::pow(2 * p, 2) * ((c2 + 1) * 2 * p - c2)) / 2

@@ -124,7 +124,9 @@ TEST_F(PunchShakeTest, ShakeTurnsAxisLimitsFadeAndSnapping) {
     FrameLoop::shutdown();
     const auto alongX = offsets(
         1.f,
-        [](auto get, auto set) { Tween::shake(nullptr, get, set, 1.f, glm::vec3(1.f, 0.f, 0.f), 10, 90.f, false, false); },
+        [](auto get, auto set) {
+            Tween::shake(nullptr, get, set, 1.f, glm::vec3(1.f, 0.f, 0.f), 10, 90.f, false, false);
+        },
         10);
     for (int i = 0; i < 9; ++i) {
         EXPECT_NEAR(std::fabs(alongX[i].x), 1.f, 1e-4) << i;
@@ -135,8 +137,8 @@ TEST_F(PunchShakeTest, ShakeTurnsAxisLimitsFadeAndSnapping) {
     // Fading out: each offset is shorter by strength / n and the segments grow.
     FrameLoop::shutdown();
     glm::vec3 value(0.f);
-    Tween::shake(nullptr, [&value] { return value; }, [&value](glm::vec3 v) { value = v; }, 1.f, 1.f, 4, 90.f, false,
-                 true);
+    Tween::shake(
+        nullptr, [&value] { return value; }, [&value](glm::vec3 v) { value = v; }, 1.f, 1.f, 4, 90.f, false, true);
     const std::vector<double> ends = {0.1, 0.3, 0.6, 1.0};
     const auto faded = sampleAt(ends, [&value] { return value; });
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(glm::length(faded[i]), 1.f - 0.25f * i, 1e-4) << i;

@@ -25,12 +25,12 @@ TEST_F(RotationTest, EndAnglesByMode) {
         float delta;  // turned by the end
     };
     const std::vector<Case> cases = {
-        {150.f, 30.f, RotateMode::Shortest, -120.f},  {150.f, 30.f, RotateMode::Beyond360, -120.f},
-        {-90.f, 30.f, RotateMode::Shortest, 120.f},   {-90.f, 30.f, RotateMode::Beyond360, -240.f},
-        {30.f, -90.f, RotateMode::Shortest, -120.f},  {30.f, -90.f, RotateMode::Beyond360, -120.f},
-        {10.f, 350.f, RotateMode::Shortest, -20.f},   {10.f, 350.f, RotateMode::Beyond360, 340.f},
-        {0.f, 720.f, RotateMode::Shortest, 0.f},      {0.f, 720.f, RotateMode::Beyond360, 720.f},
-        {-90.f, 90.f, RotateMode::Shortest, -180.f},  {-90.f, 90.f, RotateMode::Beyond360, -180.f},
+        {150.f, 30.f, RotateMode::Shortest, -120.f}, {150.f, 30.f, RotateMode::Beyond360, -120.f},
+        {-90.f, 30.f, RotateMode::Shortest, 120.f},  {-90.f, 30.f, RotateMode::Beyond360, -240.f},
+        {30.f, -90.f, RotateMode::Shortest, -120.f}, {30.f, -90.f, RotateMode::Beyond360, -120.f},
+        {10.f, 350.f, RotateMode::Shortest, -20.f},  {10.f, 350.f, RotateMode::Beyond360, 340.f},
+        {0.f, 720.f, RotateMode::Shortest, 0.f},     {0.f, 720.f, RotateMode::Beyond360, 720.f},
+        {-90.f, 90.f, RotateMode::Shortest, -180.f}, {-90.f, 90.f, RotateMode::Beyond360, -180.f},
         {100.f, -250.f, RotateMode::Add, -250.f},
     };
     for (const Case& c : cases) {
@@ -65,12 +65,9 @@ TEST_F(RotationTest, ObstacleTurnsFollowTheirPath) {
     // The obstacle's container is set to its start angle and turned about z
     // with the default ease and the shortest-path mode.
     const std::vector<Case> cases = {
-        {"one time from below", 150.f, 30.f, 1.f, 1, -120.f},
-        {"one time from above", -90.f, 30.f, 1.f, 1, 120.f},
-        {"continuous", 80.f, -40.f, 5.f, 1, -120.f},
-        {"continuous at base 0", -120.f, 0.f, 5.f, 1, 120.f},
-        {"yoyo from -80", -80.f, 80.f, 4.f, -1, 160.f},
-        {"yoyo from +80", 80.f, -80.f, 4.f, -1, -160.f},
+        {"one time from below", 150.f, 30.f, 1.f, 1, -120.f}, {"one time from above", -90.f, 30.f, 1.f, 1, 120.f},
+        {"continuous", 80.f, -40.f, 5.f, 1, -120.f},          {"continuous at base 0", -120.f, 0.f, 5.f, 1, 120.f},
+        {"yoyo from -80", -80.f, 80.f, 4.f, -1, 160.f},       {"yoyo from +80", 80.f, -80.f, 4.f, -1, -160.f},
     };
     for (const Case& c : cases) {
         FrameLoop::shutdown();
@@ -99,8 +96,8 @@ TEST_F(RotationTest, ObstacleTurnsFollowTheirPath) {
 
 TEST_F(RotationTest, RelativeRotationAddsToTheStart) {
     glm::vec3 angles(0.f, 0.f, 350.f);
-    Tween::rotate(nullptr, [&angles] { return angles; }, [&angles](glm::vec3 a) { angles = a; },
-                  glm::vec3(0.f, 0.f, 30.f), 1.f)
+    Tween::rotate(
+        nullptr, [&angles] { return angles; }, [&angles](glm::vec3 a) { angles = a; }, glm::vec3(0.f, 0.f, 30.f), 1.f)
         .setRelative();
     step(4, 0.25f);
     EXPECT_NEAR(angles.z, 380.f, 1e-4);

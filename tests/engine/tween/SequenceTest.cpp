@@ -16,7 +16,8 @@ namespace {
 using SequenceTest = EngineTest;
 
 Tween floatTween(float& v, float end, float duration) {
-    return Tween::to(nullptr, [&v] { return v; }, [&v](float x) { v = x; }, end, duration);
+    return Tween::to(
+        nullptr, [&v] { return v; }, [&v](float x) { v = x; }, end, duration);
 }
 
 TEST_F(SequenceTest, PlacementAndTheEndAtTheLatestTimedStep) {
@@ -85,7 +86,8 @@ TEST_F(SequenceTest, PlacementAndTheEndAtTheLatestTimedStep) {
 
 TEST_F(SequenceTest, FinishedStepHandsItsUnusedTimeToTheNext) {
     float a = 0.f, b = 0.f;
-    Sequence::create().append(floatTween(a, 1.f, 0.25f).setEase(Ease::Linear))
+    Sequence::create()
+        .append(floatTween(a, 1.f, 0.25f).setEase(Ease::Linear))
         .append(floatTween(b, 1.f, 0.25f).setEase(Ease::Linear))
         .setLoops(3);
     step(3, 0.1f);
@@ -128,8 +130,8 @@ TEST_F(SequenceTest, CallbacksFireOnceAtTheirTimeAndBeforeTheOwnCompletion) {
     step(3, 0.25f);
     // The second loop begins at the instant the first ends, so its callback at 0
     // runs with the timeline, before the per-loop callback.
-    EXPECT_EQ(order, (std::vector<std::string>{"at 0", "at 0.25", "at end", "at 0", "loop", "at 0.25", "at end",
-                                               "loop", "complete"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"at 0", "at 0.25", "at end", "at 0", "loop", "at 0.25", "at end", "loop",
+                                               "complete"}));
 }
 
 TEST_F(SequenceTest, JumpsAndKillsOnASequence) {
@@ -161,11 +163,21 @@ TEST_F(SequenceTest, JumpsAndKillsOnASequence) {
                          .OnKill([&kills] { ++kills; });
         step(2, 0.25f);
         switch (c.op) {
-            case Op::Complete: s.complete(); break;
-            case Op::CompleteWithCallbacks: s.complete(true); break;
-            case Op::GotoEnd: s.gotoEnd(); break;
-            case Op::Kill: s.kill(); break;
-            case Op::KillCompleting: s.kill(true); break;
+            case Op::Complete:
+                s.complete();
+                break;
+            case Op::CompleteWithCallbacks:
+                s.complete(true);
+                break;
+            case Op::GotoEnd:
+                s.gotoEnd();
+                break;
+            case Op::Kill:
+                s.kill();
+                break;
+            case Op::KillCompleting:
+                s.kill(true);
+                break;
         }
         EXPECT_EQ(inner, c.inner) << c.name;
         EXPECT_EQ(completes, c.completes) << c.name;

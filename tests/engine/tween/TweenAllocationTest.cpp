@@ -34,7 +34,8 @@ struct Churn : Component {
         if (frame % 5 == 0) {
             float* v = &values[0];
             Sequence::create(this)
-                .append(Tween::to(this, [v] { return *v; }, [v](float x) { *v = x; }, 3.f, 0.1f))
+                .append(Tween::to(
+                    this, [v] { return *v; }, [v](float x) { *v = x; }, 3.f, 0.1f))
                 .appendInterval(0.05f)
                 .appendCallback([this] { ++completes; })
                 .setLoops(2, LoopType::Yoyo);

@@ -76,7 +76,11 @@ TEST_F(TweenTest, LoopsUnderFixedSteps) {
         // There and back, then done at the start value.
         {LoopType::Yoyo, 2, Ease::Linear, 1.f, {2.5f, 5.f, 7.5f, 10.f, 7.5f, 5.f, 2.5f, 0.f, 0.f}},
         // Restart snaps back at each boundary; the end of the last loop stays.
-        {LoopType::Restart, 3, Ease::Linear, 1.f, {2.5f, 5.f, 7.5f, 0.f, 2.5f, 5.f, 7.5f, 0.f, 2.5f, 5.f, 7.5f, 10.f, 10.f}},
+        {LoopType::Restart,
+         3,
+         Ease::Linear,
+         1.f,
+         {2.5f, 5.f, 7.5f, 0.f, 2.5f, 5.f, 7.5f, 0.f, 2.5f, 5.f, 7.5f, 10.f, 10.f}},
         // A loop of 0.375 s under steps of 0.25 s: each boundary hands the rest of the step on.
         {LoopType::Restart, -1, Ease::Linear, 0.375f, {20.f / 3, 10.f / 3, 0.f, 20.f / 3, 10.f / 3, 0.f}},
     };
@@ -84,7 +88,9 @@ TEST_F(TweenTest, LoopsUnderFixedSteps) {
         FrameLoop::shutdown();
         float v = 0.f;
         Calls calls;
-        counted(Tween::to(nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 10.f, c.duration), calls)
+        counted(Tween::to(
+                    nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 10.f, c.duration),
+                calls)
             .setEase(c.ease)
             .setLoops(c.loops, c.type);
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
@@ -101,7 +107,9 @@ TEST_F(TweenTest, LoopsUnderFixedSteps) {
 TEST_F(TweenTest, OneLongStepCrossesSeveralLoopBoundaries) {
     float v = 0.f;
     Calls c;
-    counted(Tween::to(nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 1.f, 0.25f), c)
+    counted(Tween::to(
+                nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 1.f, 0.25f),
+            c)
         .setEase(Ease::Linear)
         .setLoops(-1);
     step(1, 1.1f);
@@ -133,15 +141,25 @@ TEST_F(TweenTest, KillCompleteAndGotoEnd) {
         FrameLoop::shutdown();
         float v = 0.f;
         Calls calls;
-        Tween t = counted(Tween::to(nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 10.f, 1.f), calls)
+        Tween t = counted(Tween::to(
+                              nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 10.f, 1.f),
+                          calls)
                       .setEase(Ease::Linear)
                       .setLoops(c.loops);
         step(1, 0.25f);
         switch (c.op) {
-            case Op::Kill: t.kill(); break;
-            case Op::KillCompleting: t.kill(true); break;
-            case Op::Complete: t.complete(); break;
-            case Op::GotoEnd: t.gotoEnd(); break;
+            case Op::Kill:
+                t.kill();
+                break;
+            case Op::KillCompleting:
+                t.kill(true);
+                break;
+            case Op::Complete:
+                t.complete();
+                break;
+            case Op::GotoEnd:
+                t.gotoEnd();
+                break;
         }
         EXPECT_EQ(v, c.value) << c.name;
         EXPECT_EQ(calls.update, c.updates) << c.name;
@@ -164,7 +182,9 @@ TEST_F(TweenTest, KillCompleteAndGotoEnd) {
 TEST_F(TweenTest, PausePlayAndRestart) {
     float v = 0.f;
     Calls c;
-    Tween t = counted(Tween::to(nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 10.f, 1.f), c)
+    Tween t = counted(Tween::to(
+                          nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 10.f, 1.f),
+                      c)
                   .setEase(Ease::Linear)
                   .setAutoKill(false);
     step(1, 0.25f);
@@ -197,7 +217,9 @@ TEST_F(TweenTest, PausePlayAndRestart) {
 TEST_F(TweenTest, ScaledUnscaledAndOwnTimeScale) {
     float scaled = 0.f, unscaled = 0.f, fast = 0.f;
     auto make = [](float& v) {
-        return Tween::to(nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 10.f, 1.f).setEase(Ease::Linear);
+        return Tween::to(
+                   nullptr, [&v] { return v; }, [&v](float x) { v = x; }, 10.f, 1.f)
+            .setEase(Ease::Linear);
     };
     make(scaled);
     make(unscaled).setUnscaledTime();
@@ -215,7 +237,8 @@ TEST_F(TweenTest, ScaledUnscaledAndOwnTimeScale) {
 
 TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStartValue) {
     glm::vec3 p(1.f, 2.f, 3.f);
-    Tween::to(nullptr, [&p] { return p; }, [&p](glm::vec3 x) { p = x; }, glm::vec3(0.f, 200.f, 0.f), 1.f)
+    Tween::to(
+        nullptr, [&p] { return p; }, [&p](glm::vec3 x) { p = x; }, glm::vec3(0.f, 200.f, 0.f), 1.f)
         .setRelative()
         .setLoops(2);
     step(3, 0.25f);
@@ -235,7 +258,8 @@ TEST_F(TweenTest, DestroyedTargetKillsItsTweensWithoutAnyCallback) {
     Tween child = counted(Tween::to(&g, &Gauge::value, &Gauge::setValue, 5.f, 1.f), inSequence);
     Sequence s = Sequence::create()
                      .append(child)
-                     .append(Tween::to(nullptr, [&other] { return other; }, [&other](float x) { other = x; }, 1.f, 0.5f))
+                     .append(Tween::to(
+                         nullptr, [&other] { return other; }, [&other](float x) { other = x; }, 1.f, 0.5f))
                      .appendCallback([&seqCallbacks] { ++seqCallbacks; });
     Sequence bound = Sequence::create(&g).appendInterval(1.f).appendCallback([&seqCallbacks] { seqCallbacks += 100; });
     step(1, 0.25f);
