@@ -42,6 +42,9 @@ public:
     static bool runFrame();
     /// One frame with a fixed step (offscreen tests, automation).
     static bool runFrame(float fixedDeltaSeconds);
+    /// Handles one SDL event (an `SDL_Event*`): the shell's pump calls it for
+    /// each event; tests feed made-up events through it.
+    static void handleEvent(const void* sdlEvent);
     /// Runs frames until quit.
     static void run();
     /// Ends the loop after the current frame.
