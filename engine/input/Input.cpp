@@ -95,6 +95,10 @@ InputState& state() {
     return s;
 }
 
+// Hooks are registered before main: adding one while the frame loop walks its
+// hooks (a first use of Input from inside a hook) would not be safe.
+const bool hooksRegistered = (state(), true);
+
 Finger* find(std::int64_t id) {
     for (Finger& f : state().fingers)
         if (f.held && f.id == id) return &f;

@@ -49,13 +49,19 @@ struct DynamicVertex {
     glm::vec4 color;
 };
 
+/// How the dynamic shader shapes a quad's alpha.
+enum class DynamicShape {
+    Ribbon,    ///< soft across its width (trails)
+    RoundDot,  ///< soft round dot (particles)
+    Square,    ///< hard-edged square (debris)
+};
+
 /// One draw of dynamic triangles (particles or a trail ribbon).
 struct DynamicBatch {
     std::uint32_t firstVertex = 0;
     std::uint32_t vertexCount = 0;
     BlendMode blend = BlendMode::Transparent;
-    /// Soft round dots (particles) or a ribbon soft across its width (trails).
-    bool roundDots = true;
+    DynamicShape shape = DynamicShape::RoundDot;
 };
 
 /// What one camera draws.

@@ -134,8 +134,7 @@ int addParticles(DrawList& list, CameraPass& pass, glm::vec3 right, glm::vec3 up
     }
     const auto n = static_cast<std::uint32_t>(list.dynamicVertices.size()) - first;
     if (n > 0) {
-        list.dynamicBatches.push_back({first, n, blend, true});
-        if (!round) list.dynamicBatches.back().roundDots = false;
+        list.dynamicBatches.push_back({first, n, blend, round ? DynamicShape::RoundDot : DynamicShape::Square});
         ++pass.dynamicCount;
     }
     return count;
@@ -182,7 +181,7 @@ void addTrails(DrawList& list, CameraPass& pass, glm::vec3 cameraPos, BlendMode 
     }
     const auto n = static_cast<std::uint32_t>(list.dynamicVertices.size()) - first;
     if (n > 0) {
-        list.dynamicBatches.push_back({first, n, blend, false});
+        list.dynamicBatches.push_back({first, n, blend, DynamicShape::Ribbon});
         ++pass.dynamicCount;
     }
 }

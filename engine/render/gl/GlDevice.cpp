@@ -359,7 +359,7 @@ int GlDevice::execute(const DrawList& list) {
             for (std::uint32_t k = pass.firstDynamic; k < pass.firstDynamic + pass.dynamicCount; ++k) {
                 const DynamicBatch& batch = list.dynamicBatches[k];
                 setBlend(batch.blend);
-                glUniform1f(d.dynamic.shape, batch.roundDots ? 1.f : 0.f);
+                glUniform1f(d.dynamic.shape, static_cast<float>(batch.shape));
                 glUniform1f(d.dynamic.additive, batch.blend == BlendMode::Additive ? 1.f : 0.f);
                 glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
                 ++calls;
