@@ -22,6 +22,8 @@ public:
     /// The GPU side is gone (context lost): forget every GPU object and make
     /// them again from the CPU copies on the next frame.
     virtual void contextLost() = 0;
+    /// Blocks until every command issued so far has finished (timing, benches).
+    virtual void finish() {}
     /// Name for log lines ("null", "OpenGL ES 3.2 Mesa ...").
     virtual std::string description() const = 0;
 };

@@ -398,6 +398,8 @@ void GlDevice::contextLost() {
     Log::info("GL device: context rebuilt ({})", impl->programsOk ? "ok" : "programs failed");
 }
 
+void GlDevice::finish() { glFinish(); }
+
 unsigned GlDevice::colorTextureOf(const RenderTexture& target) {
     GpuTarget* t = impl->targetFor(target);
     return t ? t->color : 0u;

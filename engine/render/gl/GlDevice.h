@@ -27,6 +27,7 @@ public:
     int execute(const DrawList& list) override;
     bool readPixels(const RenderTexture* target, int width, int height, std::vector<std::uint8_t>& rgba) override;
     void contextLost() override;
+    void finish() override;
     std::string description() const override;
     /// The GL name of a render texture's colour picture (made if needed), for
     /// UI drawing; 0 when it cannot be made.
