@@ -198,11 +198,15 @@ void Graphics::buildDrawList(int screenWidth, int screenHeight, DrawList& list) 
     list.clear();
     s.stats = FrameStats{};
     s.cameras.assign(reg.cameras.begin(), reg.cameras.end());
-    std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
+    // Insertion sort: stable like std::stable_sort but without its scratch
+    // buffer, which would be a heap allocation every frame; cameras are few.
+    const auto before = [](const Camera* a, const Camera* b) {
         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
         return a->depth < b->depth;
-    });
+    };
+    for (std::size_t i = 1; i < s.cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(s.cameras[j], s.cameras[j - 1]); --j) std::swap(s.cameras[j], s.cameras[j - 1]);
     const RenderSettings& settings = RenderSettings::current();
     const Light* light = Light::main();
 

@@ -119,11 +119,16 @@ TEST_F(GraphicsTest, ACameraWithATargetDrawsFirstAtTheTargetsSize) {
     Camera& shop = preview.addComponent<Camera>();
     shop.targetTexture = std::make_shared<RenderTexture>("preview", 256, 128);
     shop.depth = 5;
+    Camera& overlay = GameObject::create("Overlay").addComponent<Camera>();
+    overlay.depth = 1;
+    overlay.clearMode = ClearMode::DepthOnly;
+    camera->depth = 2;  // screen cameras go by depth, whatever their order of creation
     const DrawList list = frame();
-    ASSERT_EQ(list.passes.size(), 2u);
+    ASSERT_EQ(list.passes.size(), 3u);
     EXPECT_EQ(list.passes[0].target, shop.targetTexture.get());
     EXPECT_EQ(list.passes[0].width, 256);
     EXPECT_EQ(list.passes[1].target, nullptr);
-    EXPECT_EQ(list.passes[1].height, 960);
-    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_EQ(list.passes[1].clearMode, ClearMode::DepthOnly);
+    EXPECT_EQ(list.passes[2].height, 960);
+    EXPECT_EQ(Camera::main(), &overlay);
 }
