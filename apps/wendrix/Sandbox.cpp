@@ -151,7 +151,7 @@ void build(Scene&) {
     const MaterialPtr walls = obstacleMaterial("Obstacle");
     const MeshPtr ring = meshes::ringWall(1.7f, kTubeRadius - 0.02f, 0.6f, 80.f);
     const MeshPtr cube = meshes::cube(glm::vec3(1.f));
-    const MeshPtr coin = meshes::coin(0.42f, 0.1f);
+    const MeshPtr coin = meshes::coin(0.55f, 0.14f);
     auto coinSkin = Material::make("Coin", ShaderKind::Lit, kGold);
     coinSkin->specular = 0.9f;
     coinSkin->glossiness = 48.f;
@@ -189,13 +189,14 @@ void build(Scene&) {
             driver.recycled.push_back(&o.transform());
         } else {
             // A short line of coins along the floor.
-            for (int c = 0; c < 4; ++c) {
+            for (int c = 0; c < 5; ++c) {
                 GameObject& o = GameObject::create("Coin", &world);
                 const float a = glm::radians(20.f * static_cast<float>(k % 5) - 40.f);
-                const float r = kTubeRadius - 0.75f;
-                o.transform().setLocalPosition({r * std::sin(a), -r * std::cos(a), z - 4.5f + 2.f * static_cast<float>(c)});
+                const float r = kTubeRadius - 0.85f;
+                o.transform().setLocalPosition({r * std::sin(a), -r * std::cos(a), z - 4.f + 2.f * static_cast<float>(c)});
+                o.transform().setLocalEulerAngles({0.f, 0.f, glm::degrees(a)});
                 addRenderer(o, coin, coinSkin);
-                o.addComponent<Spin>(glm::vec3(0.f, 120.f, 0.f));
+                o.addComponent<Spin>(glm::vec3(0.f, 90.f, 0.f));
                 driver.recycled.push_back(&o.transform());
                 driver.coins.push_back(&o.transform());
             }
