@@ -193,7 +193,8 @@ void build(Scene&) {
                 GameObject& o = GameObject::create("Coin", &world);
                 const float a = glm::radians(20.f * static_cast<float>(k % 5) - 40.f);
                 const float r = kTubeRadius - 0.85f;
-                o.transform().setLocalPosition({r * std::sin(a), -r * std::cos(a), z - 4.f + 2.f * static_cast<float>(c)});
+                o.transform().setLocalPosition(
+                    {r * std::sin(a), -r * std::cos(a), z - 4.f + 2.f * static_cast<float>(c)});
                 o.transform().setLocalEulerAngles({0.f, 0.f, glm::degrees(a)});
                 addRenderer(o, coin, coinSkin);
                 o.addComponent<Spin>(glm::vec3(0.f, 90.f, 0.f));

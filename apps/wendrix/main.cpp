@@ -29,14 +29,18 @@ struct Options {
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag(argv[i]);
-        if (flag == "--offscreen") options.mode = engine::RunMode::Offscreen;
-        else if (flag == "--headless") options.mode = engine::RunMode::Headless;
+        if (flag == "--offscreen")
+            options.mode = engine::RunMode::Offscreen;
+        else if (flag == "--headless")
+            options.mode = engine::RunMode::Headless;
         else if (flag == "--frames" && i + 1 < argc) {
             const std::string_view v(argv[++i]);
             auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), options.frames);
             if (error != std::errc() || end != v.data() + v.size() || options.frames < 0) return false;
-        } else if (flag == "--screenshot" && i + 1 < argc) options.screenshot = argv[++i];
-        else return false;
+        } else if (flag == "--screenshot" && i + 1 < argc)
+            options.screenshot = argv[++i];
+        else
+            return false;
     }
     return true;
 }
@@ -54,7 +58,8 @@ int main(int argc, char** argv) {
     AppConfig config;
     config.mode = options.mode;
     if (!Application::start(config)) {
-        if (options.mode == RunMode::Windowed) std::fprintf(stderr, "wendrix: no display; try --offscreen or --headless\n");
+        if (options.mode == RunMode::Windowed)
+            std::fprintf(stderr, "wendrix: no display; try --offscreen or --headless\n");
         return 1;
     }
     Time::setTargetFrameRate(60);
@@ -70,8 +75,10 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     if (!options.screenshot.empty()) {
-        if (Application::saveScreenshot(options.screenshot)) Log::info("wendrix: saved {}", options.screenshot);
-        else status = 1;
+        if (Application::saveScreenshot(options.screenshot))
+            Log::info("wendrix: saved {}", options.screenshot);
+        else
+            status = 1;
     }
     Log::info("wendrix: {} frames, {:.2f} s of game time", frame, Time::time());
     Application::shutdown();

@@ -50,8 +50,10 @@ void setGlAttributes() {
 }
 
 void selectVideoDriver(RunMode mode) {
-    if (mode == RunMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // back to SDL_VIDEODRIVER or SDL's own choice
+    if (mode == RunMode::Offscreen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // back to SDL_VIDEODRIVER or SDL's own choice
 }
 
 void refreshDrawable() {
@@ -104,16 +106,29 @@ glm::vec2 fingerPixels(const SDL_TouchFingerEvent& e) {
 void handleWindowEvent(const SDL_WindowEvent& e) {
     Shell& s = shell();
     switch (e.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST: s.unfocused = true; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: s.unfocused = false; break;
-    case SDL_WINDOWEVENT_MINIMIZED: s.minimized = true; break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN: s.minimized = false; break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED: refreshDrawable(); return;
-    case SDL_WINDOWEVENT_CLOSE: s.quit = true; return;
-    default: return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            s.unfocused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            s.unfocused = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            s.minimized = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            s.minimized = false;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            refreshDrawable();
+            return;
+        case SDL_WINDOWEVENT_CLOSE:
+            s.quit = true;
+            return;
+        default:
+            return;
     }
     updatePause();
 }
@@ -203,39 +218,50 @@ void Application::handleEvent(const void* sdlEvent) {
     Shell& s = shell();
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     switch (e.type) {
-    case SDL_QUIT:
-    case SDL_APP_TERMINATING: s.quit = true; break;
-    case SDL_APP_WILLENTERBACKGROUND:
-        s.background = true;
-        updatePause();
-        break;
-    case SDL_APP_DIDENTERFOREGROUND:
-        s.background = false;
-        s.minimized = false;
-        updatePause();
-        break;
-    case SDL_RENDER_DEVICE_RESET:
-        // SDL made a new context on resume because the old one was lost.
-        rebuildContext();
-        break;
-    case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
-    case SDL_FINGERDOWN: Input::fingerDown(fingerKey(e.tfinger.touchId, e.tfinger.fingerId), fingerPixels(e.tfinger)); break;
-    case SDL_FINGERMOTION: Input::fingerMove(fingerKey(e.tfinger.touchId, e.tfinger.fingerId), fingerPixels(e.tfinger)); break;
-    case SDL_FINGERUP: Input::fingerUp(fingerKey(e.tfinger.touchId, e.tfinger.fingerId), fingerPixels(e.tfinger)); break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-        // Never a pointer of its own: the real mouse already arrived as a
-        // finger (SDL_HINT_MOUSE_TOUCH_EVENTS), and SDL_TOUCH_MOUSEID events
-        // repeat a touch we handled as a finger.
-        break;
-    case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) Input::back();
-        break;
-    case SDL_TEXTINPUT:
-        if (TextInput::active()) TextInput::deliver(e.text.text);
-        break;
-    default: break;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            s.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            s.background = true;
+            updatePause();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            s.background = false;
+            s.minimized = false;
+            updatePause();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // SDL made a new context on resume because the old one was lost.
+            rebuildContext();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(e.window);
+            break;
+        case SDL_FINGERDOWN:
+            Input::fingerDown(fingerKey(e.tfinger.touchId, e.tfinger.fingerId), fingerPixels(e.tfinger));
+            break;
+        case SDL_FINGERMOTION:
+            Input::fingerMove(fingerKey(e.tfinger.touchId, e.tfinger.fingerId), fingerPixels(e.tfinger));
+            break;
+        case SDL_FINGERUP:
+            Input::fingerUp(fingerKey(e.tfinger.touchId, e.tfinger.fingerId), fingerPixels(e.tfinger));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            // Never a pointer of its own: the real mouse already arrived as a
+            // finger (SDL_HINT_MOUSE_TOUCH_EVENTS), and SDL_TOUCH_MOUSEID events
+            // repeat a touch we handled as a finger.
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) Input::back();
+            break;
+        case SDL_TEXTINPUT:
+            if (TextInput::active()) TextInput::deliver(e.text.text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -262,8 +288,10 @@ bool frame(bool fixed, float fixedDelta) {
         return true;
     }
     // DEBUG MENU: DebugMenu::newFrame() goes here (windowed and offscreen only).
-    if (fixed) FrameLoop::Step(fixedDelta);
-    else FrameLoop::stepRealtime();
+    if (fixed)
+        FrameLoop::Step(fixedDelta);
+    else
+        FrameLoop::stepRealtime();
     Graphics::renderFrame(s.drawable.x, s.drawable.y);
     if (hasGl()) {
         // DEBUG MENU: DebugMenu::render() goes here, over the finished frame
@@ -348,8 +376,10 @@ bool Application::offscreenAvailable(std::string* reason) {
             setGlAttributes();
             SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
             SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
-            if (!w) why = fmt::format("no offscreen window: {}", SDL_GetError());
-            else if (!c) why = fmt::format("no OpenGL ES 3.0 context offscreen: {}", SDL_GetError());
+            if (!w)
+                why = fmt::format("no offscreen window: {}", SDL_GetError());
+            else if (!c)
+                why = fmt::format("no OpenGL ES 3.0 context offscreen: {}", SDL_GetError());
             if (c) SDL_GL_DeleteContext(c);
             if (w) SDL_DestroyWindow(w);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -29,11 +29,15 @@ SDL_Haptic* device() {
     for (int i = 0; i < SDL_NumHaptics() && !s.device; ++i) {
         SDL_Haptic* h = SDL_HapticOpen(i);
         if (!h) continue;
-        if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) s.device = h;
-        else SDL_HapticClose(h);
+        if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
+            s.device = h;
+        else
+            SDL_HapticClose(h);
     }
-    if (s.device) Log::info("Haptics: rumble on \"{}\"", SDL_HapticName(0) ? SDL_HapticName(0) : "device");
-    else Log::info("Haptics: no rumble device; feedback is silent");
+    if (s.device)
+        Log::info("Haptics: rumble on \"{}\"", SDL_HapticName(0) ? SDL_HapticName(0) : "device");
+    else
+        Log::info("Haptics: no rumble device; feedback is silent");
     return s.device;
 }
 
@@ -54,10 +58,14 @@ bool hasVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 Haptics::Pulse Haptics::pulseOf(HapticPattern pattern) {
     switch (pattern) {
-    case HapticPattern::LightImpact: return {0.35f, 20};
-    case HapticPattern::HeavyImpact: return {0.9f, 45};
-    case HapticPattern::Success: return {0.55f, 90};
-    case HapticPattern::Failure: return {1.f, 220};
+        case HapticPattern::LightImpact:
+            return {0.35f, 20};
+        case HapticPattern::HeavyImpact:
+            return {0.9f, 45};
+        case HapticPattern::Success:
+            return {0.55f, 90};
+        case HapticPattern::Failure:
+            return {1.f, 220};
     }
     return {0.f, 0};
 }
@@ -106,7 +114,9 @@ void TextInput::stop() {
 
 bool TextInput::active() { return textState().active; }
 
-void TextInput::setListener(std::function<void(const std::string&)> listener) { textState().listener = std::move(listener); }
+void TextInput::setListener(std::function<void(const std::string&)> listener) {
+    textState().listener = std::move(listener);
+}
 
 void TextInput::deliver(const std::string& typed) {
     if (textState().active && textState().listener) textState().listener(typed);

@@ -55,7 +55,8 @@ void MeshRenderer::OnDisable() { RenderRegistry::remove(renderRegistry().meshRen
 // ---- Camera and Light
 
 glm::mat4 Camera::viewMatrix() const {
-    const glm::mat4 pose = glm::translate(glm::mat4(1.f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.f), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::inverse(pose);
 }
 
@@ -75,8 +76,8 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 world, int width, int height) con
     const glm::vec4 view = viewMatrix() * glm::vec4(world, 1.f);
     const glm::vec4 clip = projectionMatrix(static_cast<float>(width) / static_cast<float>(std::max(height, 1))) * view;
     const float w = std::abs(clip.w) > 1e-7f ? clip.w : 1e-7f;
-    return {(clip.x / w * 0.5f + 0.5f) * static_cast<float>(width), (clip.y / w * 0.5f + 0.5f) * static_cast<float>(height),
-            view.z};
+    return {(clip.x / w * 0.5f + 0.5f) * static_cast<float>(width),
+            (clip.y / w * 0.5f + 0.5f) * static_cast<float>(height), view.z};
 }
 
 Camera* Camera::main() {
@@ -131,7 +132,8 @@ void ParticleSystem::emit(int count) {
         const float phi = random01() * glm::two_pi<float>();
         const glm::vec3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
         const float speed = settings.speed * (1.f + settings.speedVariation * (random01() * 2.f - 1.f));
-        const float life = std::max(0.01f, settings.lifetime * (1.f + settings.lifetimeVariation * (random01() * 2.f - 1.f)));
+        const float life =
+            std::max(0.01f, settings.lifetime * (1.f + settings.lifetimeVariation * (random01() * 2.f - 1.f)));
         alive.push_back({origin, rotation * local * speed, 0.f, life});
     }
 }

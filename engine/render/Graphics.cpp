@@ -87,7 +87,8 @@ bool opaqueBefore(const Item& a, const Item& b) {
     return a.distance < b.distance;  // front to back saves fill on the rest
 }
 
-void emitBatches(DrawList& list, CameraPass& pass, const std::vector<Item>& items, const std::vector<std::uint32_t>& order) {
+void emitBatches(DrawList& list, CameraPass& pass, const std::vector<Item>& items,
+                 const std::vector<std::uint32_t>& order) {
     for (std::uint32_t index : order) {
         const Item& it = items[index];
         const bool extend = list.batches.size() > pass.firstBatch && list.batches.back().mesh == it.mesh &&
@@ -206,7 +207,8 @@ void Graphics::buildDrawList(int screenWidth, int screenHeight, DrawList& list) 
         return a->depth < b->depth;
     };
     for (std::size_t i = 1; i < s.cameras.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(s.cameras[j], s.cameras[j - 1]); --j) std::swap(s.cameras[j], s.cameras[j - 1]);
+        for (std::size_t j = i; j > 0 && before(s.cameras[j], s.cameras[j - 1]); --j)
+            std::swap(s.cameras[j], s.cameras[j - 1]);
     const RenderSettings& settings = RenderSettings::current();
     const Light* light = Light::main();
 
@@ -219,7 +221,8 @@ void Graphics::buildDrawList(int screenWidth, int screenHeight, DrawList& list) 
         pass.clearMode = cam->clearMode;
         pass.clearColor = cam->clearColor;
         const glm::mat4 view = cam->viewMatrix();
-        pass.viewProjection = cam->projectionMatrix(static_cast<float>(pass.width) / static_cast<float>(pass.height)) * view;
+        pass.viewProjection =
+            cam->projectionMatrix(static_cast<float>(pass.width) / static_cast<float>(pass.height)) * view;
         pass.cameraPosition = cam->transform().position();
         const glm::vec3 forward = cam->transform().forward();
         if (light) {
@@ -228,8 +231,9 @@ void Graphics::buildDrawList(int screenWidth, int screenHeight, DrawList& list) 
         }
         pass.ambient = settings.ambient;
         pass.fogColor = settings.fogColor;
-        pass.fogRange = settings.fogEnabled ? glm::vec2(settings.fogStart, std::max(settings.fogEnd, settings.fogStart + 1e-3f))
-                                            : glm::vec2(1e9f, 2e9f);
+        pass.fogRange = settings.fogEnabled
+                            ? glm::vec2(settings.fogStart, std::max(settings.fogEnd, settings.fogStart + 1e-3f))
+                            : glm::vec2(1e9f, 2e9f);
         pass.firstBatch = static_cast<std::uint32_t>(list.batches.size());
         pass.firstDynamic = static_cast<std::uint32_t>(list.dynamicBatches.size());
 
@@ -246,7 +250,9 @@ void Graphics::buildDrawList(int screenWidth, int screenHeight, DrawList& list) 
                 continue;
             }
             ++s.stats.visibleRenderers;
-            s.items.push_back({mesh.get(), stateOf(*material), glm::dot(wb.center() - pass.cameraPosition, forward),
+            s.items.push_back({mesh.get(),
+                               stateOf(*material),
+                               glm::dot(wb.center() - pass.cameraPosition, forward),
                                {model, material->color}});
         }
         // Opaque first (sorted for batching), then blended back to front.
@@ -300,7 +306,8 @@ bool Graphics::saveScreenshot(const std::string& path) {
 }
 
 bool Graphics::writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) {
         Log::error("writePng \"{}\": {} bytes do not make a {}x{} picture", path, rgba.size(), width, height);
         return false;
     }

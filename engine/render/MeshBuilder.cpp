@@ -18,8 +18,10 @@ void MeshBuilder::facingTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t
     const glm::vec3 face = glm::cross(vertices[b].position - pa, vertices[c].position - pa);
     if (glm::dot(face, face) < 1e-14f) return;
     const glm::vec3 normal = vertices[a].normal + vertices[b].normal + vertices[c].normal;
-    if (glm::dot(face, normal) >= 0.f) triangle(a, b, c);
-    else triangle(a, c, b);
+    if (glm::dot(face, normal) >= 0.f)
+        triangle(a, b, c);
+    else
+        triangle(a, c, b);
 }
 
 void MeshBuilder::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
@@ -52,11 +54,15 @@ void MeshBuilder::append(const MeshBuilder& other, const glm::mat4& m) {
     for (const Vertex& v : other.vertices)
         vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.f)), glm::normalize(normalMatrix * v.normal), v.uv});
     for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
-        if (mirrored) triangle(base + other.indices[i], base + other.indices[i + 2], base + other.indices[i + 1]);
-        else triangle(base + other.indices[i], base + other.indices[i + 1], base + other.indices[i + 2]);
+        if (mirrored)
+            triangle(base + other.indices[i], base + other.indices[i + 2], base + other.indices[i + 1]);
+        else
+            triangle(base + other.indices[i], base + other.indices[i + 1], base + other.indices[i + 2]);
     }
 }
 
-MeshPtr MeshBuilder::build(std::string name) const { return std::make_shared<Mesh>(std::move(name), vertices, indices); }
+MeshPtr MeshBuilder::build(std::string name) const {
+    return std::make_shared<Mesh>(std::move(name), vertices, indices);
+}
 
 }  // namespace engine

@@ -63,7 +63,8 @@ void disc(MeshBuilder& b, float radius, float z, int sides, float facing) {
         b.vertex({d * radius, z}, n, d * 0.5f + 0.5f);
     }
     for (int i = 0; i < sides; ++i)
-        b.facingTriangle(centre, centre + 1 + static_cast<std::uint32_t>(i), centre + 2 + static_cast<std::uint32_t>(i));
+        b.facingTriangle(centre, centre + 1 + static_cast<std::uint32_t>(i),
+                         centre + 2 + static_cast<std::uint32_t>(i));
 }
 
 void arcWallInto(MeshBuilder& b, float inner, float outer, float thickness, float startDeg, float endDeg,
@@ -151,8 +152,9 @@ MeshPtr cube(glm::vec3 size) {
 MeshPtr arcWall(float innerRadius, float outerRadius, float thickness, float startDegrees, float endDegrees,
                 int segments) {
     if (innerRadius < 0.f || outerRadius <= innerRadius || thickness <= 0.f || endDegrees <= startDegrees) {
-        Log::error("arcWall: needs 0 <= inner < outer, thickness > 0 and start < end (got {}, {}, {}, {}..{}); empty mesh",
-                   innerRadius, outerRadius, thickness, startDegrees, endDegrees);
+        Log::error(
+            "arcWall: needs 0 <= inner < outer, thickness > 0 and start < end (got {}, {}, {}, {}..{}); empty mesh",
+            innerRadius, outerRadius, thickness, startDegrees, endDegrees);
         return std::make_shared<Mesh>("ArcWall", std::vector<Vertex>{}, std::vector<std::uint32_t>{});
     }
     endDegrees = std::min(endDegrees, startDegrees + 360.f);
@@ -164,7 +166,8 @@ MeshPtr arcWall(float innerRadius, float outerRadius, float thickness, float sta
 MeshPtr ringWall(float innerRadius, float outerRadius, float thickness, float openingDegrees, int segments) {
     openingDegrees = std::clamp(openingDegrees, 0.f, 359.f);
     const float half = openingDegrees * 0.5f;
-    const int covered = std::max(1, static_cast<int>(std::round(static_cast<float>(segments) * (360.f - openingDegrees) / 360.f)));
+    const int covered =
+        std::max(1, static_cast<int>(std::round(static_cast<float>(segments) * (360.f - openingDegrees) / 360.f)));
     auto mesh = arcWall(innerRadius, outerRadius, thickness, half, 360.f - half, covered);
     return mesh;
 }

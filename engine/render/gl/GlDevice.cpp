@@ -90,8 +90,10 @@ void setBlend(BlendMode blend) {
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    if (blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (blend == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace
@@ -108,7 +110,8 @@ struct GlDevice::Impl {
     GLsizeiptr dynamicCapacity = 0;
 
     void createAll() {
-        programsOk = lit.link(glsl::meshVertex, glsl::litFragment) && unlit.link(glsl::meshVertex, glsl::unlitFragment) &&
+        programsOk = lit.link(glsl::meshVertex, glsl::litFragment) &&
+                     unlit.link(glsl::meshVertex, glsl::unlitFragment) &&
                      dynamic.link(glsl::dynamicVertex, glsl::dynamicFragment);
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &dynamicVao);
@@ -117,11 +120,13 @@ struct GlDevice::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer);
         const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
         glBindVertexArray(0);
         instanceCapacity = 0;
         dynamicCapacity = 0;
@@ -218,7 +223,8 @@ struct GlDevice::Impl {
         t.version = target.version();
         glGenTextures(1, &t.color);
         glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -334,8 +340,10 @@ int GlDevice::execute(const DrawList& list) {
                 glBindTexture(GL_TEXTURE_2D, 0);
                 glUniform1f(p.hasTexture, 0.f);
             }
-            if (s.doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (s.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             setBlend(s.blend);
             GpuMesh& m = d.meshFor(*batch.mesh);
             glBindVertexArray(m.vao);
@@ -343,8 +351,9 @@ int GlDevice::execute(const DrawList& list) {
             const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
             const std::size_t base = batch.firstInstance * sizeof(InstanceData);
             for (GLuint col = 0; col < 4; ++col)
-                glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + offsetof(InstanceData, model) + col * sizeof(glm::vec4)));
+                glVertexAttribPointer(
+                    3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                    reinterpret_cast<void*>(base + offsetof(InstanceData, model) + col * sizeof(glm::vec4)));
             glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
             glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -361,7 +370,8 @@ int GlDevice::execute(const DrawList& list) {
                 setBlend(batch.blend);
                 glUniform1f(d.dynamic.shape, static_cast<float>(batch.shape));
                 glUniform1f(d.dynamic.additive, batch.blend == BlendMode::Additive ? 1.f : 0.f);
-                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex),
+                             static_cast<GLsizei>(batch.vertexCount));
                 ++calls;
             }
         }

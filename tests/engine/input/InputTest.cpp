@@ -11,12 +11,18 @@ namespace {
 
 std::string name(PointerEventType t) {
     switch (t) {
-    case PointerEventType::Down: return "down";
-    case PointerEventType::DragBegin: return "begin";
-    case PointerEventType::Drag: return "drag";
-    case PointerEventType::Up: return "up";
-    case PointerEventType::Click: return "click";
-    case PointerEventType::DragEnd: return "end";
+        case PointerEventType::Down:
+            return "down";
+        case PointerEventType::DragBegin:
+            return "begin";
+        case PointerEventType::Drag:
+            return "drag";
+        case PointerEventType::Up:
+            return "up";
+        case PointerEventType::Click:
+            return "click";
+        case PointerEventType::DragEnd:
+            return "end";
     }
     return "?";
 }

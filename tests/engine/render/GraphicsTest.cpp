@@ -80,7 +80,8 @@ TEST_F(GraphicsTest, AFullLevelBatchesIntoFewDrawCalls) {
     int colour = 0;
     for (int o = 0; o < 30; ++o)
         for (int k = 0; k < 16; ++k)
-            put(cube, walls, {static_cast<float>(k % 4) - 1.5f, static_cast<float>(k / 4) - 1.5f, 5.f + 8.f * static_cast<float>(o)})
+            put(cube, walls,
+                {static_cast<float>(k % 4) - 1.5f, static_cast<float>(k / 4) - 1.5f, 5.f + 8.f * static_cast<float>(o)})
                 .material()
                 .color = glm::vec4(static_cast<float>(colour++ % 6) / 6.f, 0.5f, 0.5f, 1.f);
     for (int c = 0; c < 100; ++c) put(coin, gold, {0.f, -3.f, 8.f + 2.f * static_cast<float>(c)});

@@ -1,8 +1,8 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ProceduralMeshes.h"
 
-#include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
 
 #include <cmath>
 #include <functional>

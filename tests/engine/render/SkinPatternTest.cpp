@@ -17,7 +17,8 @@ TEST(SkinPattern, StripesAlternateAlongTheirDirectionAndTile) {
     EXPECT_LT(distance(along->texel(4, 50), a), 0.05f);  // the same all the way along v
     // Seamless: the wrap from the last column to the first is an ordinary
     // soft edge, the same step as the one between bands inside the picture.
-    EXPECT_NEAR(distance(along->texel(63, 0), along->texel(0, 0)), distance(along->texel(7, 0), along->texel(8, 0)), 0.05f);
+    EXPECT_NEAR(distance(along->texel(63, 0), along->texel(0, 0)), distance(along->texel(7, 0), along->texel(8, 0)),
+                0.05f);
     const TexturePtr across = skins::stripes(a, b, 4, skins::Direction::Across, 0.05f, 64);
     EXPECT_LT(distance(across->texel(10, 4), a), 0.05f);
     EXPECT_LT(distance(across->texel(10, 12), b), 0.05f);
