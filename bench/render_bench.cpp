@@ -96,22 +96,20 @@ void fullLevel() {
     }
 }
 
-/// Median seconds of a clear-only frame, measured once.
+/// Seconds of a clear-only frame, measured just before each run the same way
+/// the run is (blocks of frames), so both see the same machine load.
 double clearFrameSeconds() {
-    static const double seconds = [] {
-        cameraOnly();
-        for (int i = 0; i < 20; ++i) frame();
-        std::vector<double> samples;
-        for (int i = 0; i < 201; ++i) {
-            const auto start = Clock::now();
-            frame();
-            samples.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        }
-        FrameLoop::shutdown();
-        std::nth_element(samples.begin(), samples.begin() + 100, samples.end());
-        return samples[100];
-    }();
-    return seconds;
+    cameraOnly();
+    for (int i = 0; i < 50; ++i) frame();
+    std::vector<double> blocks;
+    for (int b = 0; b < 5; ++b) {
+        const auto start = Clock::now();
+        for (int i = 0; i < 100; ++i) frame();
+        blocks.push_back(std::chrono::duration<double>(Clock::now() - start).count() / 100.0);
+    }
+    FrameLoop::shutdown();
+    std::sort(blocks.begin(), blocks.end());
+    return blocks[2];
 }
 
 void run(benchmark::State& state, void (*build)()) {

@@ -1,6 +1,7 @@
 #include "EngineTest.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
@@ -179,4 +180,19 @@ TEST_F(ApplicationTest, TextGoesToTheListenerOnlyWhileInputIsActive) {
     Clipboard::setText("code 42");
     EXPECT_EQ(Clipboard::text(), "code 42");
     TextInput::setListener({});
+}
+
+TEST_F(ApplicationTest, HapticsSaySoOnceWhetherOrNotADeviceExists) {
+    Haptics::close();
+    LogCapture log;
+    for (const HapticPattern p :
+         {HapticPattern::LightImpact, HapticPattern::HeavyImpact, HapticPattern::Success, HapticPattern::Failure})
+        Haptics::play(p);
+    EXPECT_EQ(log.count(LogLevel::Info, "Haptics:"), 1);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0);
+    // The patterns are told apart by strength and length.
+    EXPECT_LT(Haptics::pulseOf(HapticPattern::LightImpact).strength,
+              Haptics::pulseOf(HapticPattern::HeavyImpact).strength);
+    EXPECT_LT(Haptics::pulseOf(HapticPattern::Success).milliseconds,
+              Haptics::pulseOf(HapticPattern::Failure).milliseconds);
 }
