@@ -204,6 +204,20 @@ void build(Scene&) {
         }
     }
 
+    // A translucent gate panel across the floor lane, once per lap.
+    auto glass = Material::make("Gate", ShaderKind::Lit, rgb(0x9B6BFF, 0.45f));
+    glass->blend = BlendMode::Transparent;
+    glass->doubleSided = true;
+    glass->specular = 0.6f;
+    glass->rim = 0.5f;
+    const MeshPtr gate = meshes::gatePanel(2.6f, 1.8f, 0.08f);
+    for (const float z : {58.f, 154.f}) {
+        GameObject& o = GameObject::create("Gate", &world);
+        o.transform().setLocalPosition({0.f, -kTubeRadius + 1.1f, z});
+        addRenderer(o, gate, glass);
+        driver.recycled.push_back(&o.transform());
+    }
+
     GameObject& ballObject = GameObject::create("Ball");
     ballObject.transform().setPosition({0.f, -kTubeRadius + kBallRadius + 0.02f, 0.f});
     GameObject& ballMesh = GameObject::create("BallMesh", &ballObject.transform());
