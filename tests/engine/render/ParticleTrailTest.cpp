@@ -86,6 +86,15 @@ TEST_F(ParticleTrailTest, AllSystemsOfABlendShareOneBatchAndFadeOverLife) {
     EXPECT_EQ(list.dynamicBatches[0].shape, DynamicShape::RoundDot);
     for (const DynamicVertex& v : list.dynamicVertices) EXPECT_NEAR(v.color.a, 0.5f, 1e-4f);
     EXPECT_EQ(Graphics::lastFrameStats().particles, 40);
+
+    // Hard-edged debris keeps its square shape in a batch of its own.
+    ParticleSystem& debris = system();
+    debris.settings.round = false;
+    debris.play();
+    Graphics::buildDrawList(540, 960, list);
+    ASSERT_EQ(list.dynamicBatches.size(), 2u);
+    EXPECT_EQ(list.dynamicBatches[0].shape, DynamicShape::Square);
+    EXPECT_EQ(list.dynamicBatches[1].shape, DynamicShape::RoundDot);
 }
 
 TEST_F(ParticleTrailTest, TrailPointsExpireAndTaperTowardsTheTail) {
