@@ -1,10 +1,15 @@
 #include "EngineTest.h"
 
+#include "Sandbox.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Queries.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <SDL.h>
 
@@ -195,4 +200,23 @@ TEST_F(ApplicationTest, HapticsSaySoOnceWhetherOrNotADeviceExists) {
               Haptics::pulseOf(HapticPattern::HeavyImpact).strength);
     EXPECT_LT(Haptics::pulseOf(HapticPattern::Success).milliseconds,
               Haptics::pulseOf(HapticPattern::Failure).milliseconds);
+}
+
+TEST_F(ApplicationTest, DraggingTheMouseTurnsTheSandboxTube) {
+    sandbox::registerScene();
+    SceneManager::loadSceneNow(sandbox::kSceneName);
+    ASSERT_TRUE(Application::runFrame(1.f / 60.f));
+    MeshRenderer* tube = findFirstActive<MeshRenderer>();
+    ASSERT_NE(tube, nullptr);
+    const glm::vec3 before = tube->transform().up();
+    // The mouse arrives as fingers of SDL's mouse touch device; 54 px is a tenth of the width.
+    feed(finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0.5f, 0.8f));
+    feed(finger(SDL_FINGERMOTION, SDL_MOUSE_TOUCHID, 0.6f, 0.8f));
+    ASSERT_TRUE(Application::runFrame(1.f / 60.f));
+    feed(finger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0.6f, 0.8f));
+    const float turned = glm::degrees(std::acos(glm::clamp(glm::dot(before, tube->transform().up()), -1.f, 1.f)));
+    EXPECT_NEAR(turned, 54.f * 0.3f, 0.05f);
+    ASSERT_TRUE(Application::runFrame(1.f / 60.f));  // no movement, no turn
+    const float after = glm::degrees(std::acos(glm::clamp(glm::dot(before, tube->transform().up()), -1.f, 1.f)));
+    EXPECT_NEAR(after, turned, 1e-3f);
 }
