@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Graphics.h"
@@ -29,6 +30,8 @@ struct Shell {
     bool minimized = false;
     bool background = false;
     bool pausedNow = false;
+    // Refresh rate of the display when vsync is on, else 0.
+    int vsyncHz = 0;
 };
 
 Shell& shell() {
@@ -188,8 +191,13 @@ bool Application::start(const AppConfig& config) {
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.context);
-    if (config.mode == RunMode::Windowed && config.vsync && SDL_GL_SetSwapInterval(1) != 0)
-        Log::info("Application: no vsync ({}); pacing by the target frame rate only", SDL_GetError());
+    if (config.mode == RunMode::Windowed && config.vsync) {
+        SDL_DisplayMode display{};
+        if (SDL_GL_SetSwapInterval(1) != 0)
+            Log::info("Application: no vsync ({}); pacing by the target frame rate only", SDL_GetError());
+        else if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(s.window), &display) == 0)
+            s.vsyncHz = display.refresh_rate;
+    }
     if (config.mode == RunMode::Offscreen) SDL_GL_SetSwapInterval(0);
     s.device = std::make_unique<GlDevice>();
     if (!s.device->ok()) {
@@ -298,7 +306,11 @@ bool frame(bool fixed, float fixedDelta) {
         // and before the swap.
         SDL_GL_SwapWindow(s.window);
     }
-    if (!fixed) FrameLoop::waitForNextFrame();
+    // When the swap already waits for a refresh at about the target rate, a
+    // sleep on top would sometimes miss the next refresh and halve the rate.
+    const int target = Time::targetFrameRate();
+    const bool pacedBySwap = s.vsyncHz > 0 && target > 0 && s.vsyncHz <= target + 2;
+    if (!fixed && !pacedBySwap) FrameLoop::waitForNextFrame();
     return !s.quit;
 }
 
