@@ -278,8 +278,8 @@ namespace {
 void pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // DEBUG MENU: if (DebugMenu::processEvent(&e)) continue;  — the menu
-        // takes the events it consumes before the game sees them.
+        // DEBUG MENU: if (hasGl() && DebugMenu::processEvent(&e)) continue;
+        // — the menu takes the events it consumes before the game sees them.
         Application::handleEvent(&e);
     }
 }
@@ -295,11 +295,13 @@ bool frame(bool fixed, float fixedDelta) {
         SDL_Delay(fixed ? 0 : 50);
         return true;
     }
-    // DEBUG MENU: DebugMenu::newFrame() goes here (windowed and offscreen only).
+    // DEBUG MENU: if (hasGl()) DebugMenu::newFrame(); goes here, so that
+    // components can add to the menu during the frame.
     if (fixed)
         FrameLoop::Step(fixedDelta);
     else
         FrameLoop::stepRealtime();
+    // UI: a UI draw pass over the world belongs right after the world's frame.
     Graphics::renderFrame(s.drawable.x, s.drawable.y);
     if (hasGl()) {
         // DEBUG MENU: DebugMenu::render() goes here, over the finished frame
