@@ -10,6 +10,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMeshes.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlDevice.h"
 
 #include <algorithm>
@@ -143,4 +144,46 @@ TEST_F(GlApplicationTest, ACameraDrawsIntoItsRenderTexture) {
     auto* device = dynamic_cast<GlDevice*>(&Graphics::device());
     ASSERT_NE(device, nullptr);
     EXPECT_NE(device->colorTextureOf(*preview.targetTexture), 0u);
+}
+
+TEST_F(GlApplicationTest, LightAmbientAndFogShadeSurfaces) {
+    GameObject& camObject = GameObject::create("Camera");
+    Camera& cam = camObject.addComponent<Camera>();
+    cam.clearColor = {0.f, 0.f, 0.f, 1.f};
+    GameObject& lightObject = GameObject::create("Light");
+    Light& light = lightObject.addComponent<Light>();
+    RenderSettings& rs = RenderSettings::current();
+    rs.ambient = glm::vec3(0.2f);
+    rs.fogColor = {0.f, 0.f, 1.f};
+    rs.fogStart = 20.f;
+    rs.fogEnd = 30.f;
+    GameObject& box = GameObject::create("Box");
+    box.transform().setPosition({0.f, 0.f, 4.f});
+    auto grey = Material::make("grey", ShaderKind::Lit, glm::vec4(0.5f, 0.5f, 0.5f, 1.f));
+    grey->specular = 0.f;
+    grey->rim = 0.f;
+    box.addComponent<MeshRenderer>(meshes::cube(glm::vec3(2.f)), grey);
+    const std::size_t middle = (480u * 540u + 270u) * 4u;
+    const auto red = [&] { return static_cast<int>(screen()[middle]); };
+
+    // The face towards the camera, lit head-on (the light shines along +z), then from behind.
+    light.intensity = 1.f;
+    const int front = red();
+    lightObject.transform().setLocalEulerAngles({0.f, 180.f, 0.f});
+    const int behind = red();
+    light.setEnabled(false);
+    const int ambientOnly = red();
+    EXPECT_NEAR(front, 0.5f * (0.2f + 1.f) * 255.f, 3.f);
+    EXPECT_NEAR(ambientOnly, 0.5f * 0.2f * 255.f, 3.f);
+    EXPECT_GE(behind, ambientOnly);
+    EXPECT_LT(behind, front - 60);
+
+    // Past the end of the fog a surface is the fog colour; unlit ignores light.
+    box.transform().setPosition({0.f, 0.f, 40.f});
+    const std::vector<std::uint8_t> fogged = screen();
+    EXPECT_LE(fogged[middle], 2);
+    EXPECT_GE(fogged[middle + 2], 253);
+    grey->shader = ShaderKind::Unlit;
+    grey->fog = false;
+    EXPECT_NEAR(red(), 128, 2);
 }
