@@ -21,7 +21,12 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // Inverse transpose of a rotation × scale without the inverse: m · (n / s²)
+    // where s² are the squared column lengths. Exact unless a parent's
+    // non-uniform scale shears a rotated child; far cheaper per vertex.
+    mat3 m = mat3(model);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(s2, vec3(1e-12)));
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = iColor;
     gl_Position = uViewProjection * world;
