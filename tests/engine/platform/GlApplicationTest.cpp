@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinPattern.h"
 #include "engine/render/gl/GlDevice.h"
 
 #include <algorithm>
@@ -109,8 +110,13 @@ TEST_F(GlApplicationTest, ALostContextRebuildsEveryGlObject) {
     cam.clearColor = {0.2f, 0.3f, 0.4f, 1.f};
     GameObject& box = GameObject::create("Box");
     box.transform().setPosition({0.f, 0.f, 5.f});
-    auto material = Material::make("red", ShaderKind::Unlit, glm::vec4(1.f, 0.f, 0.f, 1.f));
+    // The red comes from a texture, so a texture left behind by the loss shows.
+    auto material = Material::make("red", ShaderKind::Unlit, glm::vec4(1.f));
+    material->texture = skins::stripes({1.f, 0.f, 0.f, 1.f}, {1.f, 0.f, 0.f, 1.f}, 2, skins::Direction::Along);
     box.addComponent<MeshRenderer>(meshes::cube(), material);
+    Camera& preview = GameObject::create("Preview").addComponent<Camera>();
+    preview.targetTexture = std::make_shared<RenderTexture>("preview", 16, 16);
+    preview.clearColor = {0.f, 1.f, 0.f, 1.f};
     const std::vector<std::uint8_t> before = screen();
     auto* device = dynamic_cast<GlDevice*>(&Graphics::device());
     ASSERT_NE(device, nullptr);
@@ -128,6 +134,9 @@ TEST_F(GlApplicationTest, ALostContextRebuildsEveryGlObject) {
     const std::size_t middle = (480u * 540u + 270u) * 4u;
     EXPECT_GT(after[middle], 200);
     EXPECT_LT(after[middle + 1], 40);
+    std::vector<std::uint8_t> target;
+    ASSERT_TRUE(device->readPixels(preview.targetTexture.get(), 16, 16, target));
+    EXPECT_EQ(target[1], 255);
 }
 
 TEST_F(GlApplicationTest, ACameraDrawsIntoItsRenderTexture) {
@@ -144,6 +153,15 @@ TEST_F(GlApplicationTest, ACameraDrawsIntoItsRenderTexture) {
     auto* device = dynamic_cast<GlDevice*>(&Graphics::device());
     ASSERT_NE(device, nullptr);
     EXPECT_NE(device->colorTextureOf(*preview.targetTexture), 0u);
+
+    // A resized target is made again at its new size.
+    preview.targetTexture->resize(128, 8);
+    preview.clearColor = {1.f, 0.f, 1.f, 1.f};
+    screen();
+    ASSERT_TRUE(Graphics::device().readPixels(preview.targetTexture.get(), 128, 8, rgba));
+    const std::size_t lastPixel = (8u * 128u - 1u) * 4u;
+    EXPECT_EQ(rgba[lastPixel], 255);
+    EXPECT_EQ(rgba[lastPixel + 1], 0);
 }
 
 TEST_F(GlApplicationTest, LightAmbientAndFogShadeSurfaces) {
