@@ -126,6 +126,7 @@ void run(benchmark::State& state, void (*build)()) {
                             static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["x_clear"] = perFrame / clear;
     state.counters["draw_calls"] = Graphics::lastFrameStats().drawCalls;
+    state.counters["visible"] = Graphics::lastFrameStats().visibleRenderers;
     FrameLoop::shutdown();
 }
 
