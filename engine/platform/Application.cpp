@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -163,6 +164,7 @@ bool Application::start(const AppConfig& config) {
         refreshDrawable();
         Graphics::setDevice(nullptr);
         Log::info("Application: headless, {}x{}, null device", s.drawable.x, s.drawable.y);
+        Audio::startUp(AudioOutput::Silent);
         return true;
     }
 
@@ -217,6 +219,8 @@ bool Application::start(const AppConfig& config) {
     // context is current and the device exists.
     Log::info("Application: {} {}x{} ({}x{} pixels), {}", config.mode == RunMode::Offscreen ? "offscreen" : "window",
               config.width, config.height, s.drawable.x, s.drawable.y, s.device->description());
+    // Screenshot and test runs stay silent; only a window plays through the speakers.
+    Audio::startUp(config.mode == RunMode::Windowed ? AudioOutput::Speakers : AudioOutput::Silent);
     return true;
 }
 
@@ -335,6 +339,7 @@ void Application::shutdown() {
     // Components go first, while the context is current, so the GPU copies of
     // their meshes and textures are freed in the context that owns them.
     FrameLoop::shutdown();
+    Audio::shutDown();
     Haptics::close();
     TextInput::stop();
     if (hasGl()) {
