@@ -90,9 +90,15 @@ void Gravlet::finishInit() {
     FacadeState& s = state();
     if (s.initialized) return;
     s.initialized = true;
-    const auto handlers = std::move(s.initHandlers);
-    s.initHandlers.clear();
-    for (const auto& handler : handlers) handler(GravletInitCallbackResult{});
+    // Each handler leaves the list just before it runs, so one that a previous handler unsubscribed is skipped
+    // and none can run twice.
+    const auto handlers = s.initHandlers;
+    for (const auto& handler : handlers) {
+        const auto found = std::find(s.initHandlers.begin(), s.initHandlers.end(), handler);
+        if (found == s.initHandlers.end()) continue;
+        s.initHandlers.erase(found);
+        handler(GravletInitCallbackResult{});
+    }
 }
 
 void Gravlet::setRewardedAvailability(bool available) {
