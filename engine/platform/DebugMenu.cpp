@@ -7,7 +7,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
-#include <vector>
+#include <deque>
 
 namespace engine {
 namespace {
@@ -18,8 +18,9 @@ struct Page {
 };
 
 struct MenuState {
-    std::vector<Page> pages;
-    std::vector<DebugMenu::Draw> overlays;
+    // Deques: a draw callback may register more, and must not move the callback that is running.
+    std::deque<Page> pages;
+    std::deque<DebugMenu::Draw> overlays;
     bool contextMade = false;
     bool withBackends = false;
     bool shown = false;
@@ -154,10 +155,9 @@ void DebugMenu::render() {
     MenuState& s = state();
     if (!initialized()) return;
     if (!s.frameStarted) newFrame();
-    // Copies: a draw callback may register more pages or overlays.
-    const auto overlays = s.overlays;
-    for (const auto& overlay : overlays)
-        if (overlay) overlay();
+    // By index, and without copying: this runs every frame and must not allocate.
+    for (std::size_t i = 0; i < s.overlays.size(); ++i)
+        if (s.overlays[i]) s.overlays[i]();
     if (s.shown) drawMenu();
     ImGui::Render();
     s.frameStarted = false;

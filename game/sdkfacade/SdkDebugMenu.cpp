@@ -12,6 +12,8 @@
 
 #include <imgui.h>
 
+#include <cmath>
+#include <cstdio>
 #include <unordered_map>
 
 namespace {
@@ -146,11 +148,12 @@ void fullScreenWindow(const char* name, ImU32 background) {
     ImGui::PopStyleColor();
 }
 
-void centredText(const std::string& text, float y, float scale) {
+// Takes a C string: the overlays draw every frame and must not allocate.
+void centredText(const char* text, float y, float scale) {
     ImGui::SetWindowFontScale(scale);
-    const float width = ImGui::CalcTextSize(text.c_str()).x;
+    const float width = ImGui::CalcTextSize(text).x;
     ImGui::SetCursorPos(ImVec2((ImGui::GetWindowWidth() - width) * 0.5f, y));
-    ImGui::TextUnformatted(text.c_str());
+    ImGui::TextUnformatted(text);
     ImGui::SetWindowFontScale(1.f);
 }
 
@@ -164,10 +167,12 @@ void drawAdOverlay(DevelopmentBackend& dev, const AdOverlay& overlay) {
     ImGui::SetItemAllowOverlap();
 
     centredText(isRewarded ? "REWARDED VIDEO" : "INTERSTITIAL", size.y * 0.28f, 2.5f);
-    centredText(dev.OverlayPlacement(), size.y * 0.36f, 1.4f);
-    centredText(std::to_string(overlay.secondsLeft()), size.y * 0.44f, 6.f);
-    const std::string caption = isRewarded ? (overlay.canClose() ? "closing now gives no reward" : "reward at the end")
-                                           : "closes by itself at the end";
+    centredText(dev.OverlayPlacement().c_str(), size.y * 0.36f, 1.4f);
+    char countdown[16];
+    std::snprintf(countdown, sizeof countdown, "%d", overlay.secondsLeft());
+    centredText(countdown, size.y * 0.44f, 6.f);
+    const char* caption = isRewarded ? (overlay.canClose() ? "closing now gives no reward" : "reward at the end")
+                                     : "closes by itself at the end";
     centredText(caption, size.y * 0.60f, 1.2f);
     if (overlay.clicked()) centredText("ad clicked", size.y * 0.66f, 1.2f);
 
@@ -198,7 +203,6 @@ void drawBanner() {
 
 void drawPrivacyScreen(DevelopmentBackend& dev) {
     static bool consent = true;
-    if (ImGui::IsWindowAppearing()) consent = dev.Settings().adsConsent;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     ImGui::Begin("Privacy settings", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
@@ -212,6 +216,9 @@ void drawPrivacyScreen(DevelopmentBackend& dev) {
 
 void SdkDebugMenu::Install() {
     if (engine::DebugMenu::hasPage("SDK")) return;
+    CustomDebugger::SetClipboardSink([](const std::string& text) {
+        if (engine::DebugMenu::initialized()) ImGui::SetClipboardText(text.c_str());
+    });
     engine::DebugMenu::addOverlay([] { DrawOverlays(); });
     engine::DebugMenu::addPage("SDK", drawStatusPage);
     engine::DebugMenu::addPage("Ads", drawAdsPage);
