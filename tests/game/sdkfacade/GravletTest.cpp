@@ -1,5 +1,8 @@
 #include "SdkTestFixture.h"
 #include "engine/core/Log.h"
+#include "game/sdkfacade/AnalyticsStorageHelper.h"
+#include "game/sdkfacade/GravletCustomEvents.h"
+#include "game/sdkfacade/GravletPlacements.h"
 
 #include <thread>
 #include <vector>
@@ -159,4 +162,34 @@ TEST_F(GravletFacade, CallsAreRecordedWithTheirParameterNames) {
         R"("type":"custom","analyticsProviders":null,"eventContextProperties":null})");
     EXPECT_EQ(backend.CallsOf("ShowInterstitial")[0].arguments.dump(),
               R"({"onComplete":"handler","ignoreConditions":false,"interstitialType":"FS_EndGame"})");
+}
+
+TEST_F(GravletFacade, CustomEventsCarryTheirPropertiesInOrder) {
+    RecordingBackend& backend = useRecording();
+    IAnalyticStorage& storage = AnalyticsStorageHelper::Instance();
+    storage.SetCurrentLevel("12");
+    storage.IncrementGameCount();
+    storage.IncrementGameCount();
+    storage.IncrementRewardedVideoWatchedCount();
+    GravletCustomEvents::ShopPayment(250.0, "Balls");
+    GravletCustomEvents::ShopGiveReward("Coin", 100.0);
+    GravletCustomEvents::ShowLeaderboard(41, 17);
+    GravletCustomEvents::HideLeaderboard(41, 17);
+    const auto events = backend.CallsOf("TrackCustomEvent");
+    ASSERT_EQ(events.size(), 4u);
+    const std::vector<std::string> expected = {
+        R"({"eventName":"shop_payment","eventProperties":{"level_number":12,"game_count":"2","payment_cost":250.0,"page":"Balls"},)",
+        R"({"eventName":"shop_give_reward","eventProperties":{"level_number":12,"game_count":"2","rv_shown":1,"reward_type":"Coin","reward_quantity":100.0},)",
+        R"({"eventName":"show_leaderboard","eventProperties":{"level_number":12,"game_count":"2","previous_rank":41,"new_rank":17},)",
+        R"({"eventName":"hide_leaderboard","eventProperties":{"level_number":12,"game_count":"2","previous_rank":41,"new_rank":17},)",
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(events[i].arguments.dump(),
+                  expected[i] + R"("type":"custom","analyticsProviders":null,"eventContextProperties":null})");
+
+    LogCapture log;
+    GravletPlacements::AnnounceRewardedOffer("Revive or Skip");
+    EXPECT_EQ(log.count(LogLevel::Info, "Reward Video------------------Revive or Skip"), 1);
+    EXPECT_EQ(backend.CallsOf("OnRewardedVideoButtonShown").back().arguments.dump(),
+              R"({"rewardedType":"Revive or Skip"})");
 }
