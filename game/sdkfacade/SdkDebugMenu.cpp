@@ -61,7 +61,8 @@ void drawAdsPage() {
     DevBackendSettings settings = dev->Settings();
     bool changed = false;
     changed |= ImGui::Checkbox("Rewarded videos available", &settings.rewardedAvailable);
-    int forced = static_cast<int>(settings.forced());
+    // Read without DevBackendSettings::forced(), which warns about an unknown text and this runs every frame.
+    int forced = settings.rewardedForcedResult == "watched" ? 1 : settings.rewardedForcedResult == "closed" ? 2 : 0;
     ImGui::TextUnformatted("Rewarded result");
     ImGui::SameLine();
     bool forcedChanged = ImGui::RadioButton("tester decides", &forced, 0);
