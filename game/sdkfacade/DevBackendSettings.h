@@ -30,6 +30,8 @@ struct DevBackendSettings {
     bool adUnitsConfigured = true;                   ///< ad units exist, so ad networks are set up at start-up
     double rewardedCpm = 0.02;                       ///< price of a loaded rewarded video
     double interstitialCpm = 0.01;                   ///< price of a loaded interstitial
+    std::string attributionNetwork = "Organic";      ///< install source the attribution service reports after start-up
+    std::string attributionCampaign;                 ///< its campaign
     std::vector<PurchasedProduct> purchases;         ///< "purchases": [{"id", "type", "price", "currency"}]
 
     /// The forced result as the overlay understands it (an unknown text reads as none, with a warning).
@@ -59,5 +61,7 @@ struct RemoteRecord<DevBackendSettings> {
         remoteField("authorizationStatus", &S::authorizationStatus), remoteField("ccpaApplicable", &S::ccpaApplicable),
         remoteField("adUnitsConfigured", &S::adUnitsConfigured),
         remoteField("rewardedCpm", &S::rewardedCpm, FieldRule::NotNegative),
-        remoteField("interstitialCpm", &S::interstitialCpm, FieldRule::NotNegative));
+        remoteField("interstitialCpm", &S::interstitialCpm, FieldRule::NotNegative),
+        remoteField("attributionNetwork", &S::attributionNetwork),
+        remoteField("attributionCampaign", &S::attributionCampaign));
 };

@@ -8,6 +8,7 @@
 #include "engine/storage/JsonRecord.h"
 #include "game/sdkfacade/AnalyticsManager.h"
 #include "game/sdkfacade/AnalyticsStorageHelper.h"
+#include "game/sdkfacade/AnalyticsUserIdHelper.h"
 #include "game/sdkfacade/Gravlet.h"
 #include "game/sdkfacade/GravletCore.h"
 #include "game/sdkfacade/MediationStartup.h"
@@ -92,6 +93,20 @@ void DevelopmentBackend::emit(SdkEvent<const Info*>& event, std::string_view nam
     });
 }
 
+void DevelopmentBackend::emitAttribution(const AttributionData& attribution) {
+    nlohmann::ordered_json line = {{"t", engine::Time::realtimeSinceStartup()},
+                                   {"kind", "lifecycle"},
+                                   {"event", "OnAttributionChangedEvent"},
+                                   {"payload",
+                                    {{"UserId", attribution.UserId},
+                                     {"Network", attribution.Info.Network},
+                                     {"Campaign", attribution.Info.Campaign}}}};
+    worker.post([this, attribution, line = std::move(line)] {
+        journal.append(line);
+        AnalyticsManager::SetAttributionData(attribution);
+    });
+}
+
 AdEventInfo DevelopmentBackend::newAdInfo(std::string_view format, int serial) const {
     return AdEventInfo{makeRandomId(), networkName,
                        std::string("dev-") + std::string(format) + "-" + std::to_string(serial)};
@@ -118,6 +133,12 @@ void DevelopmentBackend::startMediation() {
         MediationStartup::RunSteps({privacy.HasAdsConsent(), privacy.IsCcpaApplicable()});
     }
     note({{"kind", "sdk"}, {"what", "initialized"}});
+    // The attribution service answers on its own thread some time after start-up.
+    AttributionData attribution;
+    attribution.UserId = "dev-" + AnalyticsUserIdHelper::GetUserId();
+    attribution.Info.Network = settings.attributionNetwork;
+    attribution.Info.Campaign = settings.attributionCampaign;
+    emitAttribution(attribution);
     requestRewarded();
     requestInterstitial();
 }
@@ -197,10 +218,10 @@ nlohmann::ordered_json DevelopmentBackend::RemoteItem(std::string_view recordNam
     return found == remoteConfig.end() ? nlohmann::ordered_json() : *found;
 }
 
-void DevelopmentBackend::ShowBanner() {
+bool DevelopmentBackend::ShowBanner() {
     bannerVisible = settings.bannerEnabled && !settings.premium;
     noteAd("banner", "", bannerVisible ? "shown" : "hidden");
-    if (!bannerVisible) return;
+    if (!bannerVisible) return false;
     ImpressionInfo impression;
     impression.AdUnitFormat = AdFormat::Banner;
     impression.Revenue = 0.001;
@@ -208,6 +229,7 @@ void DevelopmentBackend::ShowBanner() {
     impression.AdNetworkName = networkName;
     emit(AnalyticsManager::OnImpressionTrackedEvent, "OnImpressionTrackedEvent", impression,
          {{"Revenue", 0.001}, {"AdUnitFormat", "Banner"}, {"ImpressionId", impression.ImpressionId}});
+    return true;
 }
 
 void DevelopmentBackend::GameStarted(const std::string& levelNumber) {

@@ -2,6 +2,7 @@
 
 #include "game/sdkfacade/AdOverlay.h"
 #include "game/sdkfacade/AnalyticsEvents.h"
+#include "game/sdkfacade/AnalyticsManager.h"
 #include "game/sdkfacade/DevBackendSettings.h"
 #include "game/sdkfacade/GravletBackend.h"
 #include "game/sdkfacade/SdkEvent.h"
@@ -65,7 +66,7 @@ public:
     void Update(float unscaledDelta) override;
     void RecordCall(std::string_view operation, const nlohmann::ordered_json& arguments) override;
     nlohmann::ordered_json RemoteItem(std::string_view recordName) override;
-    void ShowBanner() override;
+    bool ShowBanner() override;
     void GameStarted(const std::string& levelNumber) override;
     void GameFinished(bool levelComplete, double score, const std::string& levelNumber) override;
     void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
@@ -107,6 +108,7 @@ private:
                 nlohmann::ordered_json details = nlohmann::ordered_json::object());
     template <typename Info>
     void emit(SdkEvent<const Info*>& event, std::string_view name, const Info& info, nlohmann::ordered_json payload);
+    void emitAttribution(const AttributionData& attribution);
     AdEventInfo newAdInfo(std::string_view format, int serial) const;
 
     // The journal outlives the worker (members die in reverse order), so queued events can still write to it.

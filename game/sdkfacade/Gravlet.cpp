@@ -164,8 +164,7 @@ nlohmann::ordered_json Gravlet::ItemsInForce() { return state().itemsInForce; }
 void Gravlet::ShowBanner(std::function<void()> onBannerDisplayed) {
     GravletBackend& b = backend();
     b.RecordCall("ShowBanner", {{"onBannerDisplayed", callbackArgument(bool(onBannerDisplayed))}});
-    b.ShowBanner();
-    if (onBannerDisplayed) onBannerDisplayed();
+    if (b.ShowBanner() && onBannerDisplayed) onBannerDisplayed();
 }
 
 void Gravlet::OnGameStarted(const std::string& levelNumber, const EventProperties& eventProperties,
@@ -213,12 +212,8 @@ void Gravlet::ShowRewardedVideo(std::function<void(bool)> onComplete, const std:
     GravletBackend& b = backend();
     b.RecordCall("ShowRewardedVideo",
                  {{"onComplete", callbackArgument(bool(onComplete))}, {"rewardedType", rewardedType}});
-    auto once = completeOnce(std::move(onComplete), "ShowRewardedVideo(" + rewardedType + ")");
-    if (!b.IsRewardedVideoAvailable()) {
-        once(false);
-        return;
-    }
-    b.ShowRewardedVideo(once, rewardedType);
+    // The backend answers "none available" itself, so that it can report the outcome as it reports any other.
+    b.ShowRewardedVideo(completeOnce(std::move(onComplete), "ShowRewardedVideo(" + rewardedType + ")"), rewardedType);
 }
 
 void Gravlet::OnRewardedVideoButtonShown(const std::string& rewardedType) {

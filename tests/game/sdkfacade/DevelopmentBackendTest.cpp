@@ -5,6 +5,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "game/sdkfacade/AnalyticsStorageHelper.h"
+#include "game/sdkfacade/AnalyticsUserIdHelper.h"
 #include "game/sdkfacade/DevelopmentBackend.h"
 
 #include <atomic>
@@ -102,10 +103,10 @@ TEST_F(DevBackend, RewardedFlowLoadsShowsAndJournalsEveryStep) {
     EXPECT_EQ(journalOf("ad", "outcome"), (std::vector<std::string>{"shown", "clicked", "watched"}));
     EXPECT_EQ(journalOf("lifecycle", "event"),
               (std::vector<std::string>{
-                  "OnRewardedVideoLoadRequestEvent", "OnInterstitialLoadRequestEvent", "OnInterstitialLoadedEvent",
-                  "OnRewardedVideoLoadedEvent", "OnRewardedVideoShownEvent", "OnImpressionTrackedEvent",
-                  "OnRewardedVideoAdReviewEvent", "OnRewardedVideoClickedEvent", "OnRewardedVideoClosedEvent",
-                  "OnRewardedVideoLoadRequestEvent", "OnRewardedVideoLoadedEvent"}));
+                  "OnAttributionChangedEvent", "OnRewardedVideoLoadRequestEvent", "OnInterstitialLoadRequestEvent",
+                  "OnInterstitialLoadedEvent", "OnRewardedVideoLoadedEvent", "OnRewardedVideoShownEvent",
+                  "OnImpressionTrackedEvent", "OnRewardedVideoAdReviewEvent", "OnRewardedVideoClickedEvent",
+                  "OnRewardedVideoClosedEvent", "OnRewardedVideoLoadRequestEvent", "OnRewardedVideoLoadedEvent"}));
     for (const auto& line : journalLines()) {
         if (line["kind"] == "call" && line["operation"] == "ShowRewardedVideo") {
             EXPECT_EQ(line["arguments"].dump(), R"({"onComplete":"handler","rewardedType":"RV_CoinMultiplier"})");
@@ -230,6 +231,7 @@ TEST_F(DevBackend, LifecycleEventsComeOnAWorkerThreadAndGameEventsOnTheMainThrea
         record();
         if (info->AdReward == true) ++closedWithReward;
     });
+    AnalyticsManager::OnAttributionChangedEvent.subscribe([&](const AttributionInfo*) { record(); });
     std::vector<GameFinishedInfo> finished;
     std::vector<std::thread::id> gameThreads;
     AnalyticsManager::OnGameFinishedEvent.subscribe([&](const GameFinishedInfo* info) {
@@ -249,9 +251,13 @@ TEST_F(DevBackend, LifecycleEventsComeOnAWorkerThreadAndGameEventsOnTheMainThrea
     backend.FlushEvents();
 
     std::lock_guard lock(mutex);
-    ASSERT_GE(adThreads.size(), 4u);  // request, loaded, closed, next request
+    ASSERT_GE(adThreads.size(), 5u);  // attribution, request, loaded, closed, next request
     for (const auto id : adThreads) EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_EQ(closedWithReward.load(), 1);
+    const auto attribution = AnalyticsManager::GetAttributionData();
+    ASSERT_TRUE(attribution);
+    EXPECT_EQ(attribution->Info.Network, "Organic");
+    EXPECT_EQ(attribution->UserId, "dev-" + AnalyticsUserIdHelper::GetUserId());
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_TRUE(finished[0].status);
     EXPECT_GT(finished[0].gameDuration, 1000);
@@ -290,6 +296,7 @@ TEST_F(DevBackend, DevFileSteersAvailabilityPremiumPrivacyAndPurchases) {
     std::vector<bool> results;
     Gravlet::ShowRewardedVideo([&](bool watched) { results.push_back(watched); }, "UnlockTrail");
     EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_EQ(journalOf("ad", "outcome"), (std::vector<std::string>{"skipped", "unavailable"}));
 
     // Switched on live, as from the debug menu: the video loads and subscribers hear it.
     std::vector<bool> availability;

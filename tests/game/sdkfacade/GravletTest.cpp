@@ -82,7 +82,10 @@ TEST_F(GravletFacade, RewardedCompletionRunsExactlyOnceOnEveryPath) {
         LogCapture log;
         std::vector<bool> results;
         Gravlet::ShowRewardedVideo([&](bool watched) { results.push_back(watched); }, "RV_Revive");
-        EXPECT_EQ(backend.PendingRewardedVideos(), c.available ? 1u : 0u) << "unavailable must not reach the backend";
+        EXPECT_EQ(backend.PendingRewardedVideos(), c.available ? 1u : 0u);
+        if (!c.available) {
+            EXPECT_EQ(results, std::vector<bool>{false}) << "none available completes at once";
+        }
         c.play(backend);
         step(3);
         EXPECT_EQ(results, c.expected);
