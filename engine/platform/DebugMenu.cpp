@@ -24,6 +24,7 @@ struct MenuState {
     bool contextMade = false;
     bool withBackends = false;
     bool shown = false;
+    std::string pageToSelect;
     bool frameStarted = false;
     float headlessWidth = 0;
     float headlessHeight = 0;
@@ -65,7 +66,9 @@ void drawMenu() {
         if (ImGui::BeginTabBar("pages")) {
             for (std::size_t i = 0; i < s.pages.size(); ++i) {
                 ImGui::PushID(static_cast<int>(i));
-                if (ImGui::BeginTabItem(s.pages[i].title.c_str())) {
+                const ImGuiTabItemFlags flags =
+                    s.pages[i].title == s.pageToSelect ? ImGuiTabItemFlags_SetSelected : ImGuiTabItemFlags_None;
+                if (ImGui::BeginTabItem(s.pages[i].title.c_str(), nullptr, flags)) {
                     if (s.pages[i].draw) s.pages[i].draw();
                     ImGui::EndTabItem();
                 }
@@ -75,6 +78,7 @@ void drawMenu() {
         }
     }
     ImGui::End();
+    s.pageToSelect.clear();
 }
 
 }  // namespace
@@ -181,6 +185,11 @@ void DebugMenu::shutdown() {
 void DebugMenu::toggle() { state().shown = !state().shown; }
 
 bool DebugMenu::visible() { return state().shown; }
+
+void DebugMenu::showPage(const std::string& title) {
+    state().shown = true;
+    state().pageToSelect = title;
+}
 
 bool DebugMenu::initialized() { return state().contextMade; }
 

@@ -31,6 +31,8 @@ public:
     static void toggle();
     /// Whether the menu shows.
     static bool visible();
+    /// Shows the menu with the tab titled `title` selected (QA tools, screenshots).
+    static void showPage(const std::string& title);
     /// Whether init or initHeadless ran and shutdown has not.
     static bool initialized();
 

@@ -7,6 +7,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/JsonRecord.h"
 #include "game/sdkfacade/AnalyticsManager.h"
+#include "game/sdkfacade/AnalyticsSessionManager.h"
 #include "game/sdkfacade/AnalyticsStorageHelper.h"
 #include "game/sdkfacade/AnalyticsUserIdHelper.h"
 #include "game/sdkfacade/Gravlet.h"
@@ -16,8 +17,12 @@
 #include "game/sdkfacade/UserPurchasedProducts.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace {
+
+// Real seconds to the millisecond: steps summed in floating point would print as 5.400000000804662.
+double journalTime() { return std::round(engine::Time::realtimeSinceStartup() * 1000.0) / 1000.0; }
 
 constexpr const char* networkName = "DevNetwork";
 constexpr float badFrameSeconds = 1.f / 30.f;
@@ -68,7 +73,7 @@ DevelopmentBackend::~DevelopmentBackend() {
 DevelopmentBackend* DevelopmentBackend::Current() { return dynamic_cast<DevelopmentBackend*>(&Gravlet::Backend()); }
 
 void DevelopmentBackend::note(nlohmann::ordered_json entry) {
-    nlohmann::ordered_json line = {{"t", engine::Time::realtimeSinceStartup()}};
+    nlohmann::ordered_json line = {{"t", journalTime()}};
     for (auto& [key, value] : entry.items()) line[key] = std::move(value);
     journal.append(line);
 }
@@ -83,10 +88,8 @@ void DevelopmentBackend::noteAd(std::string_view format, const std::string& plac
 template <typename Info>
 void DevelopmentBackend::emit(SdkEvent<const Info*>& event, std::string_view name, const Info& info,
                               nlohmann::ordered_json payload) {
-    nlohmann::ordered_json line = {{"t", engine::Time::realtimeSinceStartup()},
-                                   {"kind", "lifecycle"},
-                                   {"event", name},
-                                   {"payload", std::move(payload)}};
+    nlohmann::ordered_json line = {
+        {"t", journalTime()}, {"kind", "lifecycle"}, {"event", name}, {"payload", std::move(payload)}};
     worker.post([this, &event, info, line = std::move(line)] {
         journal.append(line);
         event.raise(&info);
@@ -94,7 +97,7 @@ void DevelopmentBackend::emit(SdkEvent<const Info*>& event, std::string_view nam
 }
 
 void DevelopmentBackend::emitAttribution(const AttributionData& attribution) {
-    nlohmann::ordered_json line = {{"t", engine::Time::realtimeSinceStartup()},
+    nlohmann::ordered_json line = {{"t", journalTime()},
                                    {"kind", "lifecycle"},
                                    {"event", "OnAttributionChangedEvent"},
                                    {"payload",
@@ -123,6 +126,7 @@ void DevelopmentBackend::Start() {
     remoteConfig = loadRemoteConfig();
     applyPrivacyAndPurchases();
     AnalyticsStorageHelper::Instance().RecordAppLaunch(std::chrono::system_clock::now());
+    AnalyticsSessionManager::GetCurrentSession();  // the analytics session starts with the SDK
     phase = Phase::Starting;
     note({{"kind", "sdk"}, {"what", "start"}, {"settings", settings.toJson()}});
 }

@@ -26,9 +26,10 @@ struct FacadeState {
     nlohmann::ordered_json itemsInForce = nlohmann::ordered_json::object();
 };
 
+// Never destroyed: at exit a backend's destructor would complete pending ads into a game already torn down.
 FacadeState& state() {
-    static FacadeState s;
-    return s;
+    static FacadeState* s = new FacadeState;
+    return *s;
 }
 
 // The backend runs on real time, also while the game's time is scaled or frozen.
@@ -298,6 +299,6 @@ GravletBackend& Gravlet::Backend() { return backend(); }
 
 void Gravlet::Reset() {
     FacadeState& s = state();
-    s.backend.reset();
+    s.backend.reset();  // first, so its pending completions run while the rest of the state is intact
     s = FacadeState{};
 }

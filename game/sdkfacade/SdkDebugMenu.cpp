@@ -59,12 +59,12 @@ void drawAdsPage() {
         return;
     }
     DevBackendSettings settings = dev->Settings();
+    ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.45f);
     bool changed = false;
     changed |= ImGui::Checkbox("Rewarded videos available", &settings.rewardedAvailable);
     // Read without DevBackendSettings::forced(), which warns about an unknown text and this runs every frame.
     int forced = settings.rewardedForcedResult == "watched" ? 1 : settings.rewardedForcedResult == "closed" ? 2 : 0;
-    ImGui::TextUnformatted("Rewarded result");
-    ImGui::SameLine();
+    ImGui::TextUnformatted("Rewarded result:");
     bool forcedChanged = ImGui::RadioButton("tester decides", &forced, 0);
     ImGui::SameLine();
     forcedChanged |= ImGui::RadioButton("watched", &forced, 1);
@@ -81,6 +81,7 @@ void drawAdsPage() {
     changed |= ImGui::Checkbox("Premium (no ads)", &settings.premium);
     changed |= ImGui::Checkbox("In-app purchases", &settings.iapEnabled);
     changed |= ImGui::Checkbox("Ads consent", &settings.adsConsent);
+    ImGui::PopItemWidth();
     if (changed) dev->ApplySettings(settings);
     ImGui::Separator();
     if (ImGui::Button("Show a rewarded video")) Gravlet::ShowRewardedVideo([](bool) {}, "DebugMenu");

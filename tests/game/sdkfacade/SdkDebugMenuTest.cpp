@@ -8,6 +8,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using engine::DebugMenu;
@@ -24,14 +25,26 @@ public:
     void SetupScreen(DebuggerScreen& screen) override {
         ++builds;
         screen.Label("Status");
-        screen.Label("KIV Initialized", "No");
+        screen.Label("Plugin ready", "No");
         screen.Toggle(
             "Enable Test Ads", false, [](bool) {}, nullptr);
-        screen.Button("Copy Debug Info", [] {});
+        screen.Button("Copy info", [] {});
     }
 };
 
+struct ShotConfig {
+    float Speed = 45.f;
+    bool IsEnabled = true;
+};
+
 }  // namespace
+
+template <>
+struct RemoteRecord<ShotConfig> {
+    static constexpr std::string_view Name = "ShotConfig";
+    static constexpr auto Fields =
+        std::make_tuple(remoteField("Speed", &ShotConfig::Speed), remoteField("IsEnabled", &ShotConfig::IsEnabled));
+};
 
 class SdkMenu : public SdkTest {
 protected:
@@ -95,6 +108,39 @@ TEST_F(SdkMenu, EveryPageDrawsWithEitherBackend) {
     }
 }
 
+// Taps go through the drawn overlay: anywhere on the ad is the click, the close button closes it.
+TEST_F(SdkMenu, TapsOnTheDrawnOverlayClickAndClose) {
+    ASSERT_TRUE(
+        engine::WriteTextFileAtomic(engine::DataFolder() + DevBackendSettings::FileName,
+                                    R"({"initSeconds": 0, "rewardedLoadSeconds": 0, "rewardedDurationSeconds": 30})"));
+    auto owned = std::make_unique<DevelopmentBackend>();
+    DevelopmentBackend& backend = *owned;
+    Gravlet::UseBackend(std::move(owned));
+    SdkDebugMenu::Install();
+    DebugMenu::initHeadless(540, 960);
+    step(2);
+    std::vector<bool> results;
+    Gravlet::ShowRewardedVideo([&](bool watched) { results.push_back(watched); }, "RV_Revive");
+    const auto pressAt = [](float x, float y) {
+        ImGuiIO& io = ImGui::GetIO();
+        for (const bool down : {false, true, false}) {
+            io.MousePos = ImVec2(x, y);
+            io.MouseDown[0] = down;
+            DebugMenu::newFrame();
+            DebugMenu::render();
+        }
+    };
+    pressAt(270, 700);
+    ASSERT_NE(backend.Overlay(), nullptr);
+    EXPECT_TRUE(backend.Overlay()->clicked());
+    EXPECT_TRUE(results.empty());
+    const float button = ImGui::GetFontSize() * 3.f;  // where the overlay puts its close button
+    pressAt(540 - button * 0.8f, button * 0.8f);
+    step();
+    EXPECT_EQ(backend.Overlay(), nullptr);
+    EXPECT_EQ(results, std::vector<bool>{false}) << "closed early";
+}
+
 class GlSdkMenu : public SdkMenu {};
 
 // Screenshots of a rewarded video on screen and of the debug menu over the banner, kept as PNGs to look at.
@@ -105,9 +151,12 @@ TEST_F(GlSdkMenu, RewardedOverlayAndDebugMenuScreenshots) {
     ASSERT_TRUE(
         engine::WriteTextFileAtomic(engine::DataFolder() + DevBackendSettings::FileName,
                                     R"({"initSeconds": 0, "rewardedLoadSeconds": 0, "rewardedDurationSeconds": 5})"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder() + DevelopmentBackend::RemoteConfigFileName,
+                                            R"({"ShotConfig": {"Speed": 60, "IsEnabled": "yes"}})"));
     auto owned = std::make_unique<DevelopmentBackend>();
     DevelopmentBackend& backend = *owned;
     Gravlet::UseBackend(std::move(owned));
+    Gravlet::GetItemOrDefault<ShotConfig>();
     SdkDebugMenu::Install();
     DebugMenu::init(gl.window(), gl.context());
     ASSERT_TRUE(DebugMenu::initialized());
@@ -140,4 +189,15 @@ TEST_F(GlSdkMenu, RewardedOverlayAndDebugMenuScreenshots) {
     std::cout << "screenshot: " << menuPath << "\n";
     EXPECT_EQ(gl.pixel(270, 950) >> 8, 0xe6e6e6u) << "the banner strip at the bottom";
     EXPECT_EQ(gl.pixel(5, 700) >> 8, 0x1a9933u) << "the game shows around the menu";
+
+    CustomDebugger::Register(std::make_shared<CountingPage>(true));
+    for (const char* page : {"Ads", "Remote config", "Journal", "Debugger"}) {
+        DebugMenu::showPage(page);
+        for (int i = 0; i < 3; ++i) frame();
+        std::string name = page;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        const std::string pagePath = (folder / ("wendrix-debug-page-" + name + ".png")).string();
+        EXPECT_TRUE(gl.savePng(pagePath));
+        std::cout << "screenshot: " << pagePath << "\n";
+    }
 }
