@@ -32,12 +32,15 @@ TEST_F(EngineTest, SdkSteadyFramesMakeNoHeapAllocation) {
     frames(5);
     Gravlet::ShowBanner(nullptr);
     frames(30);  // warm-up: ImGui's buffers reach their size
+    DevelopmentBackend::Current()->FlushEvents();
     std::size_t before = allocations::count();
     frames(200);
     EXPECT_EQ(allocations::count() - before, 0u) << "with the banner";
 
     Gravlet::ShowRewardedVideo([](bool) {}, "RV_Revive");
     frames(30);
+    // Showing an ad raises events on the SDK's thread; they are no part of a frame, so let them finish first.
+    DevelopmentBackend::Current()->FlushEvents();
     before = allocations::count();
     frames(200);
     EXPECT_EQ(allocations::count() - before, 0u) << "with a rewarded video on screen";
