@@ -1,0 +1,3 @@
+#include "game/sdkfacade/AnalyticsSettings.h"
+
+std::string AnalyticsSettings::AppStoreId() { return {}; }
