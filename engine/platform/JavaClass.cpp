@@ -24,8 +24,8 @@ struct Registry {
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<JavaClass::Handle>> classes;
     std::unordered_map<std::string, std::string> failures;  // names that could not be resolved at load
-    std::vector<std::string> pending;                         // names to resolve at load
-    bool loaded = false;                                      // JNI_OnLoad has run
+    std::vector<std::string> pending;                       // names to resolve at load
+    bool loaded = false;                                    // JNI_OnLoad has run
 };
 
 Registry& registry() {

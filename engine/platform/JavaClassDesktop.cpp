@@ -49,7 +49,7 @@ EmbeddedVm startVm() {
     void* library = nullptr;
     for (const std::string& path : libjvmCandidates()) {
         if (path.find('/') != std::string::npos && !std::filesystem::exists(path)) continue;
-        library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library) break;
     }
     if (!library) {

@@ -97,9 +97,12 @@ TEST(JvmJavaClass, ReturnsTextsAndNullStrings) {
         EXPECT_EQ(units.value(), c.units);
     }
     // A broken UTF-8 byte is replaced, not passed on or turned into a failure.
-    auto broken = cls.callStaticString("echo", {"a\xFF" "b"});
+    auto broken = cls.callStaticString("echo", {"a\xFF"
+                                                "b"});
     ASSERT_TRUE(broken.ok()) << broken.error();
-    EXPECT_EQ(broken.value(), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(broken.value(),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(JvmJavaClass, TurnsJavaExceptionsAndMissingMethodsIntoFailures) {
@@ -116,12 +119,13 @@ TEST(JvmJavaClass, TurnsJavaExceptionsAndMissingMethodsIntoFailures) {
         {"wrong argument type", cls.callStaticVoid("flag", {"true"}).error()},
         {"wrong result type", cls.callStaticString("negate", {true}).error()},
     };
-    const char* expected[] = {"java.lang.IllegalStateException: probe failure",
-                              "java.lang.UnsupportedOperationException: text failure",
-                              "java.lang.ArithmeticException: void failure true",
-                              "java.lang.NoSuchMethodError: noSuchMethod",
-                              "java.lang.NoSuchMethodError: static Lwendrix/probe/JavaClassProbe;.flag(Ljava/lang/String;)V",
-                              "java.lang.NoSuchMethodError: static Lwendrix/probe/JavaClassProbe;.negate(Z)Ljava/lang/String;"};
+    const char* expected[] = {
+        "java.lang.IllegalStateException: probe failure",
+        "java.lang.UnsupportedOperationException: text failure",
+        "java.lang.ArithmeticException: void failure true",
+        "java.lang.NoSuchMethodError: noSuchMethod",
+        "java.lang.NoSuchMethodError: static Lwendrix/probe/JavaClassProbe;.flag(Ljava/lang/String;)V",
+        "java.lang.NoSuchMethodError: static Lwendrix/probe/JavaClassProbe;.negate(Z)Ljava/lang/String;"};
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_NE(cases[i].error.find(expected[i]), std::string::npos) << cases[i].what << ": " << cases[i].error;
 

@@ -37,9 +37,9 @@ inline std::string adoptThroughOwnLoader(const std::string& className, const std
     jclass loaderClass = env->FindClass("java/net/URLClassLoader");
     if (!loaderClass) return fail();
     // No parent but the bootstrap loader: the class path's loader never sees these classes.
-    jobject loader = env->NewObject(loaderClass,
-                                    env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V"),
-                                    urls, nullptr);
+    jobject loader = env->NewObject(
+        loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V"), urls,
+        nullptr);
     if (!loader) return fail();
 
     jclass classClass = env->FindClass("java/lang/Class");
