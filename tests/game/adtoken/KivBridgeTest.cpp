@@ -87,6 +87,18 @@ TEST_F(KivBridge, InitializeStartsTheGeneratorOnce) {
     EXPECT_EQ(sdk->Tokens().size(), 2u);
 }
 
+// A start that fails part-way is logged with the bridge's tag and never retried.
+TEST_F(KivBridge, FailedStartCountsAsStarted) {
+    sdk->failSwitches = true;
+    engine::LogCapture log;
+    KivSdk::Initialize();
+    EXPECT_EQ(log.count(engine::LogLevel::Error, "[KivSdk]: switch rejected"), 1);
+    sdk->failSwitches = false;
+    KivSdk::Initialize();
+    EXPECT_EQ(sdk->Calls(), std::vector<std::string>{"SetExtraParameters"});
+    EXPECT_EQ(AnalyticsManager::OnInterstitialLoadRequestEvent.size(), 1u);
+}
+
 // The generator subscribes to all sixteen events; the four request and load events refresh the token.
 TEST_F(KivBridge, GeneratorSubscribesToEverySdkEvent) {
     auto generator = startGenerator();

@@ -37,7 +37,10 @@ public:
         calls.push_back("SetExtraParameters");
         tokens.push_back(json);
     }
-    void SetTestAdsEnabled(bool value) override { record(std::string("SetTestAdsEnabled(") + text(value) + ")"); }
+    void SetTestAdsEnabled(bool value) override {
+        if (failSwitches) throw std::runtime_error("switch rejected");
+        record(std::string("SetTestAdsEnabled(") + text(value) + ")");
+    }
     std::optional<std::string> LogSdkDebugInfo() override {
         record("LogSdkDebugInfo()");
         return debugInfo;
@@ -63,6 +66,7 @@ public:
     bool initialized = false;
     std::optional<std::string> debugInfo;
     std::atomic<bool> failTokens{false};
+    std::atomic<bool> failSwitches{false};
 
 private:
     static const char* text(bool value) { return value ? "true" : "false"; }
