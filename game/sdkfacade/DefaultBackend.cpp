@@ -1,6 +1,6 @@
-#include "game/sdkfacade/RecordingBackend.h"
+#include "game/sdkfacade/DevelopmentBackend.h"
 
 #include <memory>
 
 // The backend the facade uses unless a test or tool chose another.
-std::unique_ptr<GravletBackend> makeDefaultGravletBackend() { return std::make_unique<RecordingBackend>(); }
+std::unique_ptr<GravletBackend> makeDefaultGravletBackend() { return std::make_unique<DevelopmentBackend>(); }

@@ -26,9 +26,10 @@ struct FacadeState {
     nlohmann::ordered_json itemsInForce = nlohmann::ordered_json::object();
 };
 
+// Never destroyed: at exit a backend's destructor would complete pending ads into a game already torn down.
 FacadeState& state() {
-    static FacadeState s;
-    return s;
+    static FacadeState* s = new FacadeState;
+    return *s;
 }
 
 // The backend runs on real time, also while the game's time is scaled or frozen.
@@ -90,9 +91,15 @@ void Gravlet::finishInit() {
     FacadeState& s = state();
     if (s.initialized) return;
     s.initialized = true;
-    const auto handlers = std::move(s.initHandlers);
-    s.initHandlers.clear();
-    for (const auto& handler : handlers) handler(GravletInitCallbackResult{});
+    // Each handler leaves the list just before it runs, so one that a previous handler unsubscribed is skipped
+    // and none can run twice.
+    const auto handlers = s.initHandlers;
+    for (const auto& handler : handlers) {
+        const auto found = std::find(s.initHandlers.begin(), s.initHandlers.end(), handler);
+        if (found == s.initHandlers.end()) continue;
+        s.initHandlers.erase(found);
+        handler(GravletInitCallbackResult{});
+    }
 }
 
 void Gravlet::setRewardedAvailability(bool available) {
@@ -158,8 +165,7 @@ nlohmann::ordered_json Gravlet::ItemsInForce() { return state().itemsInForce; }
 void Gravlet::ShowBanner(std::function<void()> onBannerDisplayed) {
     GravletBackend& b = backend();
     b.RecordCall("ShowBanner", {{"onBannerDisplayed", callbackArgument(bool(onBannerDisplayed))}});
-    b.ShowBanner();
-    if (onBannerDisplayed) onBannerDisplayed();
+    if (b.ShowBanner() && onBannerDisplayed) onBannerDisplayed();
 }
 
 void Gravlet::OnGameStarted(const std::string& levelNumber, const EventProperties& eventProperties,
@@ -207,12 +213,8 @@ void Gravlet::ShowRewardedVideo(std::function<void(bool)> onComplete, const std:
     GravletBackend& b = backend();
     b.RecordCall("ShowRewardedVideo",
                  {{"onComplete", callbackArgument(bool(onComplete))}, {"rewardedType", rewardedType}});
-    auto once = completeOnce(std::move(onComplete), "ShowRewardedVideo(" + rewardedType + ")");
-    if (!b.IsRewardedVideoAvailable()) {
-        once(false);
-        return;
-    }
-    b.ShowRewardedVideo(once, rewardedType);
+    // The backend answers "none available" itself, so that it can report the outcome as it reports any other.
+    b.ShowRewardedVideo(completeOnce(std::move(onComplete), "ShowRewardedVideo(" + rewardedType + ")"), rewardedType);
 }
 
 void Gravlet::OnRewardedVideoButtonShown(const std::string& rewardedType) {
@@ -297,6 +299,6 @@ GravletBackend& Gravlet::Backend() { return backend(); }
 
 void Gravlet::Reset() {
     FacadeState& s = state();
-    s.backend.reset();
+    s.backend.reset();  // first, so its pending completions run while the rest of the state is intact
     s = FacadeState{};
 }

@@ -46,7 +46,7 @@ public:
         return record;
     }
 
-    /// Shows a banner when the SDK allows it; `onBannerDisplayed` (may be null) runs once it shows.
+    /// Shows a banner when the SDK allows it; `onBannerDisplayed` (may be null) runs when it shows.
     static void ShowBanner(std::function<void()> onBannerDisplayed);
     /// Records the start of a level (`levelNumber` as decimal text).
     static void OnGameStarted(const std::string& levelNumber, const EventProperties& eventProperties = nullptr,

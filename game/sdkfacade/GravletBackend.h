@@ -24,8 +24,8 @@ public:
 
     /// The remote configuration's object for `recordName`, or null when there is none.
     virtual nlohmann::ordered_json RemoteItem(std::string_view recordName) = 0;
-    /// Shows the banner when the SDK allows it.
-    virtual void ShowBanner() = 0;
+    /// Shows the banner when the SDK allows it; true when it shows.
+    virtual bool ShowBanner() = 0;
     /// A level started.
     virtual void GameStarted(const std::string& levelNumber) = 0;
     /// A level ended.
@@ -36,7 +36,8 @@ public:
                                   const std::string& interstitialType) = 0;
     /// Whether a rewarded video can be shown now.
     virtual bool IsRewardedVideoAvailable() = 0;
-    /// Shows a rewarded video; `onComplete` must be called exactly once, true only when watched to the end.
+    /// Shows a rewarded video; `onComplete` must be called exactly once, true only when watched to the end and
+    /// false at once when none is available.
     virtual void ShowRewardedVideo(std::function<void(bool)> onComplete, const std::string& rewardedType) = 0;
     /// A custom analytics event.
     virtual void TrackCustomEvent(const std::string& eventName, const EventProperties& eventProperties,

@@ -69,6 +69,7 @@ void RecordingBackend::ShowInterstitial(std::function<void()> onComplete, bool, 
 }
 
 void RecordingBackend::ShowRewardedVideo(std::function<void(bool)> onComplete, const std::string&) {
+    if (!rewardedAvailable) return onComplete(false);
     pendingRewarded.push_back(std::move(onComplete));
 }
 

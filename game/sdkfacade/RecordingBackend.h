@@ -53,7 +53,7 @@ public:
     void Start() override;
     void RecordCall(std::string_view operation, const nlohmann::ordered_json& arguments) override;
     nlohmann::ordered_json RemoteItem(std::string_view recordName) override;
-    void ShowBanner() override {}
+    bool ShowBanner() override { return true; }
     void GameStarted(const std::string&) override {}
     void GameFinished(bool, double, const std::string&) override {}
     void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,

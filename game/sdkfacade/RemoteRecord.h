@@ -23,8 +23,9 @@
 
 /// What a field's value must satisfy besides its type.
 enum class FieldRule {
-    AsIs,     ///< used as it comes (real numbers must still be finite)
-    Divisor,  ///< divides something: must be above zero
+    AsIs,         ///< used as it comes (real numbers must still be finite)
+    Divisor,      ///< divides something: must be above zero
+    NotNegative,  ///< a duration or amount: zero or above
 };
 
 /// One named field of a record.
@@ -53,10 +54,7 @@ void warn(std::string_view record, std::string_view field, std::string_view prob
 
 template <typename Value>
 std::string describeDefault(const Value& value) {
-    if constexpr (std::is_same_v<Value, std::string>)
-        return nlohmann::ordered_json(value).dump();
-    else
-        return nlohmann::ordered_json(value).dump();
+    return nlohmann::ordered_json(value).dump();
 }
 
 // Reads one field into `target`, or leaves the default there with a warning.
@@ -75,6 +73,8 @@ void readField(std::string_view record, std::string_view field, FieldRule rule, 
             return reject("is " + json.dump() + ", outside the whole-number range");
         const int value = json.get<int>();
         if (rule == FieldRule::Divisor && value <= 0) return reject("is " + json.dump() + ", but must be above 0");
+        if (rule == FieldRule::NotNegative && value < 0)
+            return reject("is " + json.dump() + ", but must not be negative");
         target = value;
     } else if constexpr (std::is_floating_point_v<Value>) {
         if (!json.is_number()) return reject("is " + describe(json) + ", not a number");
@@ -82,6 +82,8 @@ void readField(std::string_view record, std::string_view field, FieldRule rule, 
         if (!std::isfinite(wide) || std::abs(wide) > double(std::numeric_limits<Value>::max()))
             return reject("is " + json.dump() + ", not a finite number");
         if (rule == FieldRule::Divisor && !(wide > 0)) return reject("is " + json.dump() + ", but must be above 0");
+        if (rule == FieldRule::NotNegative && wide < 0)
+            return reject("is " + json.dump() + ", but must not be negative");
         target = static_cast<Value>(wide);
     } else if constexpr (std::is_same_v<Value, std::string>) {
         if (!json.is_string()) return reject("is " + describe(json) + ", not a text");

@@ -1,0 +1,30 @@
+#include "game/sdkfacade/SdkJournal.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+
+#include <cstdio>
+
+void SdkJournal::append(const nlohmann::ordered_json& entry) {
+    // Texts from the game may hold anything; replace invalid UTF-8 rather than throw from a log call.
+    const std::string line = entry.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::lock_guard lock(mutex);
+    recent.push_back(line);
+    if (recent.size() > kept) recent.pop_front();
+    const std::string& folder = engine::DataFolder();
+    if (folder.empty()) return;
+    const std::string path = folder + FileName;
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    const bool written = file && std::fputs(line.c_str(), file) >= 0 && std::fputc('\n', file) != EOF;
+    if (file) std::fclose(file);
+    if (!written && !reportedWriteFailure) {
+        reportedWriteFailure = true;
+        engine::Log::error("SDK journal: cannot append to {0}; lines are kept in memory only", path);
+    }
+}
+
+std::vector<std::string> SdkJournal::lastLines(std::size_t count) const {
+    std::lock_guard lock(mutex);
+    const std::size_t first = recent.size() > count ? recent.size() - count : 0;
+    return {recent.begin() + static_cast<std::ptrdiff_t>(first), recent.end()};
+}
