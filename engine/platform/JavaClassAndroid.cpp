@@ -15,6 +15,8 @@ JNIEnv* currentEnv(std::string* error) {
     return env;
 }
 
+bool vmStarted() { return true; }
+
 }  // namespace engine::jni
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {

@@ -7,8 +7,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -93,9 +95,18 @@ EmbeddedVm startVm() {
     return result;
 }
 
+std::atomic<bool> vmStarting{false};
+
 const EmbeddedVm& embeddedVm() {
-    static const EmbeddedVm vm = startVm();
+    static const EmbeddedVm vm = (vmStarting = true, startVm());
     return vm;
+}
+
+// WENDRIX_JVM=off keeps the VM from starting, for runs where one must not (thread-sanitised end-to-end runs)
+// and for testing the path without one. It is read until a VM has started, so a process can still turn it on.
+bool vmSwitchedOff() {
+    const char* value = std::getenv("WENDRIX_JVM");
+    return value && std::string_view(value) == "off" && !vmStarting;
 }
 
 // Detaches a thread that this code attached when the thread ends, so the VM does not keep a dead thread.
@@ -108,7 +119,13 @@ struct AttachedThread {
 
 }  // namespace
 
+bool vmStarted() { return vmStarting; }
+
 JNIEnv* currentEnv(std::string* error) {
+    if (vmSwitchedOff()) {
+        if (error) *error = "the Java VM is switched off (WENDRIX_JVM=off)";
+        return nullptr;
+    }
     const EmbeddedVm& embedded = embeddedVm();
     if (!embedded.vm) {
         if (error) *error = embedded.error;

@@ -14,6 +14,9 @@ namespace engine::jni {
 /// the thread ends). Null when no VM is available; `error`, when given, then says why.
 JNIEnv* currentEnv(std::string* error = nullptr);
 
+/// Whether this process has started (or tried to start) its embedded VM; always true on Android.
+bool vmStarted();
+
 /// Makes `cls` the class that JavaClass::find(name) returns from now on; a global reference is kept.
 void adoptClass(const std::string& name, JNIEnv* env, jclass cls);
 

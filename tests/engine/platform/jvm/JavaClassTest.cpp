@@ -155,3 +155,15 @@ TEST(JvmJavaClass, AcceptsCallsFromManyThreads) {
     std::string calls = takeCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), threads * callsPerThread);
 }
+
+// Not a Jvm test: it needs no VM and runs everywhere, tsan included.
+TEST(JavaClassWithoutVm, ClassesCannotBeObtainedAndNothingThrows) {
+    if (engine::jni::vmStarted()) GTEST_SKIP() << "this process already started its Java VM";
+    ::setenv("WENDRIX_JVM", "off", 1);
+    auto found = JavaClass::find("java.lang.String");
+    ::unsetenv("WENDRIX_JVM");
+    ASSERT_FALSE(found.ok());
+    EXPECT_EQ(found.error(),
+              "class java.lang.String cannot be obtained: the Java VM is switched off (WENDRIX_JVM=off)");
+    EXPECT_FALSE(engine::jni::vmStarted());
+}
