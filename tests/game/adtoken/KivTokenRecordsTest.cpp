@@ -4,6 +4,8 @@
 #include "game/adtoken/KivTokenAdsInfo.h"
 #include "game/adtoken/KivTokenHelper.h"
 
+#include <fmt/format.h>
+
 using Json = nlohmann::ordered_json;
 using namespace Pelkin::KIV::Internal;
 
@@ -215,7 +217,7 @@ TEST_F(KivTokenRecords, ReviewIdAndClickBelongToTheAdNowShown) {
 TEST_F(KivTokenRecords, PurchasesArriveThroughTheMainThread) {
     std::vector<PurchasedProduct> products;
     for (int i = 0; i < 23; ++i)
-        products.push_back({"p" + std::to_string(i), ProductType::NonConsumable, 1.0 * i, "USD"});
+        products.push_back({fmt::format("p{}", i), ProductType::NonConsumable, 1.0 * i, "USD"});
     UserPurchasedProducts::Set(products);
     backend->SetPremium(true);
     KivTokenAdsInfo ads;
