@@ -34,15 +34,19 @@ FillTriangles fillTriangles(const UiRect& rect, FillMethod method, FillOrigin or
     glm::vec2 min = rect.min(), max = rect.max();
     if (method == FillMethod::Horizontal) {
         const float w = rect.width * amount;
-        if (origin == FillOrigin::Right) min.x = max.x - w;
-        else max.x = min.x + w;
+        if (origin == FillOrigin::Right)
+            min.x = max.x - w;
+        else
+            max.x = min.x + w;
         addQuad(out, min, max);
         return out;
     }
     if (method == FillMethod::Vertical) {
         const float h = rect.height * amount;
-        if (origin == FillOrigin::Top) min.y = max.y - h;
-        else max.y = min.y + h;
+        if (origin == FillOrigin::Top)
+            min.y = max.y - h;
+        else
+            max.y = min.y + h;
         addQuad(out, min, max);
         return out;
     }
@@ -53,9 +57,12 @@ FillTriangles fillTriangles(const UiRect& rect, FillMethod method, FillOrigin or
         return out;
     }
     float start = -90.f;
-    if (origin == FillOrigin::Right) start = 0.f;
-    else if (origin == FillOrigin::Top) start = 90.f;
-    else if (origin == FillOrigin::Left) start = 180.f;
+    if (origin == FillOrigin::Right)
+        start = 0.f;
+    else if (origin == FillOrigin::Top)
+        start = 90.f;
+    else if (origin == FillOrigin::Left)
+        start = 180.f;
     const float dir = clockwise ? -1.f : 1.f;
     const float sweep = amount * 360.f;
     // Split the sweep at the corners so each wedge stays on one edge, where

@@ -33,7 +33,8 @@ void distance1d(const float* f, int n, float* d, int* v, float* z) {
         float s = 0.f;
         for (;;) {
             const int p = v[k];
-            s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * q - 2 * p);
+            s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) /
+                static_cast<float>(2 * q - 2 * p);
             if (s > z[k] || k == 0) break;
             --k;
         }
@@ -63,7 +64,8 @@ std::vector<float> distanceTo(const std::vector<bool>& inside, int w, int h) {
     std::vector<float> grid(static_cast<std::size_t>(w * h));
     for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = inside[i] ? 0.f : far;
     const int n = std::max(w, h);
-    std::vector<float> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)), z(static_cast<std::size_t>(n + 1));
+    std::vector<float> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)),
+        z(static_cast<std::size_t>(n + 1));
     std::vector<int> v(static_cast<std::size_t>(n));
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) f[static_cast<std::size_t>(y)] = grid[static_cast<std::size_t>(y * w + x)];
@@ -188,7 +190,8 @@ Font::Glyph Font::make(char32_t codepoint) {
         return g;
     }
     // Distance field from the ink, with coverage refining the edge to sub-pixel.
-    std::vector<bool> in(static_cast<std::size_t>(cellW * cellH), false), out(static_cast<std::size_t>(cellW * cellH), true);
+    std::vector<bool> in(static_cast<std::size_t>(cellW * cellH), false),
+        out(static_cast<std::size_t>(cellW * cellH), true);
     std::vector<float> cov(static_cast<std::size_t>(cellW * cellH), 0.f);
     for (int y = 0; y < inkH; ++y)
         for (int x = 0; x < inkW; ++x) {
@@ -211,7 +214,8 @@ Font::Glyph Font::make(char32_t codepoint) {
             const float v = std::clamp(0.5f + d / (2.f * kSpread), 0.f, 1.f);
             // Atlas rows go bottom up (v = 0 is the bottom), the bitmap top down.
             const int row = ay + (cellH - 1 - y);
-            atlas[static_cast<std::size_t>(row * kAtlasSize + ax + x)] = static_cast<std::uint8_t>(std::lround(v * 255.f));
+            atlas[static_cast<std::size_t>(row * kAtlasSize + ax + x)] =
+                static_cast<std::uint8_t>(std::lround(v * 255.f));
         }
     shelfX += cellW + 1;
     shelfHeight = std::max(shelfHeight, cellH);

@@ -16,8 +16,10 @@ void Image::populate(UiMeshBuilder& b) {
     if (preserveAspect && s && s->size.x > 0.f && s->size.y > 0.f && r.width > 0.f && r.height > 0.f) {
         const float aspect = s->size.x / s->size.y;
         const glm::vec2 c = r.center();
-        if (r.width / r.height > aspect) r.width = r.height * aspect;
-        else r.height = r.width / aspect;
+        if (r.width / r.height > aspect)
+            r.width = r.height * aspect;
+        else
+            r.height = r.width / aspect;
         r.x = c.x - r.width * 0.5f;
         r.y = c.y - r.height * 0.5f;
     }

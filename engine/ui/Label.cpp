@@ -91,8 +91,10 @@ void Label::relayout() {
         for (int step = 0; step < 10; ++step) {
             const float mid = 0.5f * (lo + hi);
             const glm::vec2 b = measure(mid / Font::kBaseSize, r.width, wrap, lines);
-            if (b.x <= r.width + 0.01f && b.y <= r.height + 0.01f) lo = mid;
-            else hi = mid;
+            if (b.x <= r.width + 0.01f && b.y <= r.height + 0.01f)
+                lo = mid;
+            else
+                hi = mid;
         }
         size = lo;
         block = measure(size / Font::kBaseSize, r.width, wrap, lines);

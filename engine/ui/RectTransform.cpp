@@ -23,7 +23,9 @@ UiRect RectTransform::rect() const {
     return {-pivotValue.x * s.x, -pivotValue.y * s.y, s.x, s.y};
 }
 
-glm::vec2 RectTransform::size() const { return parentRect().size() * (anchorMaxValue - anchorMinValue) + sizeDeltaValue; }
+glm::vec2 RectTransform::size() const {
+    return parentRect().size() * (anchorMaxValue - anchorMinValue) + sizeDeltaValue;
+}
 
 glm::vec2 RectTransform::anchoredPosition() const { return glm::vec2(localPosition()) - reference; }
 
@@ -77,7 +79,9 @@ void RectTransform::setSizeDelta(glm::vec2 value) {
 
 glm::vec2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDeltaValue * pivotValue; }
 
-glm::vec2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDeltaValue * (glm::vec2(1.f) - pivotValue); }
+glm::vec2 RectTransform::offsetMax() const {
+    return anchoredPosition() + sizeDeltaValue * (glm::vec2(1.f) - pivotValue);
+}
 
 void RectTransform::setOffsetMin(glm::vec2 value) {
     const glm::vec2 offset = value - offsetMin();

@@ -75,8 +75,10 @@ glm::vec2 ScrollRect::calculateOffset(glm::vec2 delta) const {
             lo -= excess * pivot[axis];
             hi += excess * (1.f - pivot[axis]);
         }
-        if (lo > view.min[axis]) offset[axis] = view.min[axis] - lo;
-        else if (hi < view.max[axis]) offset[axis] = view.max[axis] - hi;
+        if (lo > view.min[axis])
+            offset[axis] = view.min[axis] - lo;
+        else if (hi < view.max[axis])
+            offset[axis] = view.max[axis] - hi;
     }
     return offset;
 }
@@ -95,7 +97,9 @@ void ScrollRect::onBeginDrag(const UiPointerEvent& e) {
     if (!content || !isActiveAndEnabled()) return;
     dragging = true;
     speed = glm::vec2(0.f);
-    pointerStart = viewRect().worldToLocalPoint(e.position);
+    // From where the finger went down, so the content keeps up with it
+    // through the drag threshold.
+    pointerStart = viewRect().worldToLocalPoint(e.pressPosition);
     contentStart = content->anchoredPosition();
     hasPrevious = false;
 }

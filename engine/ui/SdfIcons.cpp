@@ -11,7 +11,7 @@ namespace {
 
 using glm::vec2;
 
-constexpr int kCell = 128;     // texels per icon side
+constexpr int kCell = 128;  // texels per icon side
 constexpr int kColumns = 4;
 constexpr float kSpread = 12;  // texels of distance kept either side of the edge
 
@@ -37,7 +37,7 @@ float polygon(vec2 p, const std::array<vec2, N>& v) {
         const vec2 w = p - v[i];
         const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -54,8 +54,8 @@ vec2 rotate(vec2 p, float radians) {
 
 float speaker(vec2 p) {
     const float body = box(p, {-0.58f, 0.f}, {0.16f, 0.24f}, 0.04f);
-    const float cone = polygon(p, std::array<vec2, 4>{vec2(-0.46f, -0.24f), vec2(-0.02f, -0.62f), vec2(-0.02f, 0.62f),
-                                                     vec2(-0.46f, 0.24f)});
+    const float cone = polygon(
+        p, std::array<vec2, 4>{vec2(-0.46f, -0.24f), vec2(-0.02f, -0.62f), vec2(-0.02f, 0.62f), vec2(-0.46f, 0.24f)});
     return unite(body, cone);
 }
 
@@ -154,7 +154,7 @@ float SdfIcons::distance(IconId icon, vec2 p) {
         }
         case IconId::ShoppingCart: {
             float d = polygon(p, std::array<vec2, 4>{vec2(-0.55f, 0.45f), vec2(0.85f, 0.45f), vec2(0.65f, -0.15f),
-                                                    vec2(-0.4f, -0.15f)}) -
+                                                     vec2(-0.4f, -0.15f)}) -
                       0.03f;
             d = unite(d, capsule(p, {-0.92f, 0.66f}, {-0.66f, 0.66f}, 0.07f));
             d = unite(d, capsule(p, {-0.66f, 0.66f}, {-0.42f, -0.32f}, 0.07f));
@@ -204,7 +204,8 @@ const TexturePtr& SdfIcons::atlas() {
                                  (static_cast<float>(y) + 0.5f) / kCell * 2.f - 1.f);
                     const float texels = distance(static_cast<IconId>(i), p) * (kCell * 0.5f);
                     const float v = std::clamp(0.5f - texels / (2.f * kSpread), 0.f, 1.f);
-                    const std::size_t at = (static_cast<std::size_t>(cy + y) * w + static_cast<std::size_t>(cx + x)) * 4;
+                    const std::size_t at =
+                        (static_cast<std::size_t>(cy + y) * w + static_cast<std::size_t>(cx + x)) * 4;
                     rgba[at] = rgba[at + 1] = rgba[at + 2] = 255;
                     rgba[at + 3] = static_cast<std::uint8_t>(std::lround(v * 255.f));
                 }

@@ -22,9 +22,12 @@ SelectionState Selectable::state() const {
 
 glm::vec3 Selectable::tintMultiply() const {
     switch (state()) {
-        case SelectionState::Pressed: return glm::vec3(pressedDarken);
-        case SelectionState::Disabled: return glm::vec3(disabledBrightness);
-        case SelectionState::Normal: break;
+        case SelectionState::Pressed:
+            return glm::vec3(pressedDarken);
+        case SelectionState::Disabled:
+            return glm::vec3(disabledBrightness);
+        case SelectionState::Normal:
+            break;
     }
     return glm::vec3(1.f);
 }

@@ -168,8 +168,8 @@ void raycastTree(const Transform& t, WalkState state, bool isLayerRoot, glm::vec
             if (g && g->enabled() && g->raycastTarget && g->hitTest(point)) hit = g;
         }
     }
-    if (child.clipped && !(point.x >= child.clip.x && point.y >= child.clip.y && point.x <= child.clip.z &&
-                           point.y <= child.clip.w))
+    if (child.clipped &&
+        !(point.x >= child.clip.x && point.y >= child.clip.y && point.x <= child.clip.z && point.y <= child.clip.w))
         return;  // nothing below a mask can be hit outside it
     for (Transform* kid : t.children()) raycastTree(*kid, child, false, point, hit);
 }
@@ -217,8 +217,10 @@ PointerSlot* slotFor(std::int64_t id, bool press) {
     auto& all = ui().pointers;
     for (PointerSlot& p : all)
         if (p.used && p.id == id) {
-            if (press) p = PointerSlot{};
-            else return &p;
+            if (press)
+                p = PointerSlot{};
+            else
+                return &p;
         }
     if (!press) return nullptr;
     PointerSlot* free = nullptr;
@@ -310,9 +312,15 @@ bool UiSystem::sendDragToParent(const Component& from, DragPhase phase, const Ui
     auto* h = dynamic_cast<DragHandler*>(c);
     if (!h) return false;
     switch (phase) {
-        case DragPhase::Begin: h->onBeginDrag(e); break;
-        case DragPhase::Move: h->onDrag(e); break;
-        case DragPhase::End: h->onEndDrag(e); break;
+        case DragPhase::Begin:
+            h->onBeginDrag(e);
+            break;
+        case DragPhase::Move:
+            h->onDrag(e);
+            break;
+        case DragPhase::End:
+            h->onEndDrag(e);
+            break;
     }
     return true;
 }

@@ -63,7 +63,8 @@ private:
 
 template <typename T>
 T* UiSystem::findHandler(const GameObject& object) {
-    Component* c = handlerAbove(object, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, true);
+    Component* c = handlerAbove(
+        object, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, true);
     return c ? dynamic_cast<T*>(c) : nullptr;
 }
 

@@ -181,8 +181,10 @@ void GlUiRenderer::draw(const UiDrawList& list) {
     for (const UiBatch& b : list.batches) {
         if (b.vertexCount == 0) continue;
         GLuint texture = d.white;
-        if (b.renderTexture) texture = d.device->colorTextureOf(*b.renderTexture);
-        else if (b.texture) texture = d.device->textureNameOf(*b.texture);
+        if (b.renderTexture)
+            texture = d.device->colorTextureOf(*b.renderTexture);
+        else if (b.texture)
+            texture = d.device->textureNameOf(*b.texture);
         if (texture == 0) continue;
         glBindTexture(GL_TEXTURE_2D, texture);
         if (b.clipped) {
