@@ -77,6 +77,11 @@ void Toggle::OnEnable() {
     if (Graphic* g = graphic.get()) g->setEnabled(on);
 }
 
+// The check graphic is usually wired after the toggle was added.
+void Toggle::Start() {
+    if (Graphic* g = graphic.get()) g->setEnabled(on);
+}
+
 void Toggle::OnDestroy() {
     if (ToggleGroup* g = groupRef.get()) g->remove(*this);
 }
