@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
@@ -9,8 +9,9 @@ class Transform;
 /// Fades and gates a whole subtree: the alphas of nested groups multiply;
 /// interactable and blocksRaycasts hold only when every group above agrees
 /// (up to a group that ignores its parents).
-class CanvasGroup : public Component {
+class CanvasGroup : public UiComponent {
 public:
+    CanvasGroup() : UiComponent(GroupRole) {}
     /// Multiplies the alpha of everything below.
     float alpha = 1.f;
     /// Buttons, toggles and fields below react to the player.

@@ -76,7 +76,9 @@ FillTriangles fillTriangles(const UiRect& rect, FillMethod method, FillOrigin or
         const float along = wrap360(dir * (c - start));
         if (along > 1e-4f && along < sweep - 1e-4f) cuts[static_cast<std::size_t>(n++)] = along;
     }
-    std::sort(cuts.begin() + 1, cuts.begin() + n);
+    for (int i = 2; i < n; ++i)  // at most four corners: insertion sort
+        for (int j = i; j > 1 && cuts[static_cast<std::size_t>(j - 1)] > cuts[static_cast<std::size_t>(j)]; --j)
+            std::swap(cuts[static_cast<std::size_t>(j - 1)], cuts[static_cast<std::size_t>(j)]);
     cuts[static_cast<std::size_t>(n++)] = sweep;
     for (int i = 0; i + 1 < n; ++i) {
         const glm::vec2 a = boundaryPoint(center, half, start + dir * cuts[static_cast<std::size_t>(i)]);

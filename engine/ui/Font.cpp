@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/UiAtlas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@
 namespace engine {
 namespace {
 
-constexpr int kAtlasSize = 1024;
 constexpr int kPad = static_cast<int>(Font::kSpread) + 1;
 
 std::string& rootPath() {
@@ -123,10 +123,10 @@ void Font::setAssetRoot(std::string path) { rootPath() = std::move(path); }
 const std::string& Font::assetRoot() { return rootPath(); }
 
 FontPtr Font::load(const std::string& name) {
-    static std::map<std::string, std::weak_ptr<Font>> cache;
+    // Kept for the process: their glyphs own space in the shared atlas.
+    static std::map<std::string, FontPtr> cache;
     const std::string key = rootPath() + "|" + name;
-    if (auto it = cache.find(key); it != cache.end())
-        if (FontPtr f = it->second.lock()) return f;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     for (const char* ext : {".otf", ".ttf"}) {
         const std::string path = rootPath() + "/fonts/" + name + ext;
         if (!std::filesystem::exists(path)) continue;
@@ -147,7 +147,7 @@ FontPtr Font::fromSource(std::string name, std::unique_ptr<GlyphSource> source) 
 }
 
 Font::Font(std::string name, std::unique_ptr<GlyphSource> src)
-    : fontName(std::move(name)), source(std::move(src)), atlas(static_cast<std::size_t>(kAtlasSize * kAtlasSize), 0) {
+    : fontName(std::move(name)), source(std::move(src)) {
     fontAscent = source->ascent();
     fontDescent = source->descent();
     fontLineHeight = source->lineHeight();
@@ -179,13 +179,9 @@ Font::Glyph Font::make(char32_t codepoint) {
     if (x1 < 0) return g;  // blank (space)
     const int inkW = x1 - x0 + 1, inkH = y1 - y0 + 1;
     const int cellW = inkW + 2 * kPad, cellH = inkH + 2 * kPad;
-    if (shelfX + cellW + 1 > kAtlasSize) {
-        shelfX = 1;
-        shelfY += shelfHeight + 1;
-        shelfHeight = 0;
-    }
-    if (shelfY + cellH + 1 > kAtlasSize) {
-        if (!atlasFull) Log::error("Font \"{}\": glyph atlas is full; further glyphs are left blank", fontName);
+    glm::ivec2 origin;
+    if (!UiAtlas::allocate(cellW, cellH, origin)) {
+        if (!atlasFull) Log::error("Font \"{}\": the UI atlas is full; further glyphs are left blank", fontName);
         atlasFull = true;
         return g;
     }
@@ -203,7 +199,7 @@ Font::Glyph Font::make(char32_t codepoint) {
         }
     const std::vector<float> toInside = distanceTo(in, cellW, cellH);
     const std::vector<float> toOutside = distanceTo(out, cellW, cellH);
-    const int ax = shelfX, ay = shelfY;
+    const int ax = origin.x, ay = origin.y;
     for (int y = 0; y < cellH; ++y)
         for (int x = 0; x < cellW; ++x) {
             const std::size_t at = static_cast<std::size_t>(y * cellW + x);
@@ -213,19 +209,13 @@ Font::Glyph Font::make(char32_t codepoint) {
             if (cov[at] > 0.f && cov[at] < 1.f) d = cov[at] - 0.5f;
             const float v = std::clamp(0.5f + d / (2.f * kSpread), 0.f, 1.f);
             // Atlas rows go bottom up (v = 0 is the bottom), the bitmap top down.
-            const int row = ay + (cellH - 1 - y);
-            atlas[static_cast<std::size_t>(row * kAtlasSize + ax + x)] =
-                static_cast<std::uint8_t>(std::lround(v * 255.f));
+            UiAtlas::set(ax + x, ay + (cellH - 1 - y), static_cast<std::uint8_t>(std::lround(v * 255.f)));
         }
-    shelfX += cellW + 1;
-    shelfHeight = std::max(shelfHeight, cellH);
     ++glyphsInAtlas;
-    atlasDirty = true;
-    const float inv = 1.f / kAtlasSize;
     g.visible = true;
     g.size = {static_cast<float>(cellW), static_cast<float>(cellH)};
     g.offset = {static_cast<float>(bmp.left + x0 - kPad), static_cast<float>(bmp.top - y0 - inkH - kPad)};
-    g.uv = {ax * inv, ay * inv, (ax + cellW) * inv, (ay + cellH) * inv};
+    g.uv = UiAtlas::uvOf(origin, {cellW, cellH});
     return g;
 }
 
@@ -244,17 +234,6 @@ float Font::kerning(char32_t a, char32_t b) {
     return source->kerning(a, b);
 }
 
-const TexturePtr& Font::texture() {
-    if (atlasDirty || !atlasTexture) {
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kAtlasSize * kAtlasSize * 4));
-        for (std::size_t i = 0; i < atlas.size(); ++i) {
-            rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-            rgba[i * 4 + 3] = atlas[i];
-        }
-        atlasTexture = std::make_shared<Texture>("font-" + fontName, kAtlasSize, kAtlasSize, std::move(rgba));
-        atlasDirty = false;
-    }
-    return atlasTexture;
-}
+const TexturePtr& Font::texture() { return UiAtlas::texture(); }
 
 }  // namespace engine

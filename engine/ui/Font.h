@@ -44,8 +44,8 @@ public:
 /// when it cannot be read. Implemented by the platform's font backend.
 std::unique_ptr<GlyphSource> openGlyphSource(const std::string& path, int pixelSize);
 
-/// A font turned into signed-distance glyphs in one atlas texture, so one
-/// atlas draws every size sharply and outlines and shadows cost nothing
+/// A font turned into signed-distance glyphs in the shared UI atlas, so one
+/// texture draws every size sharply and outlines and shadows cost nothing
 /// more. Printable ASCII is prepared when the font loads; other glyphs the
 /// first time they are asked for.
 class Font {
@@ -84,9 +84,9 @@ public:
     float ascent() const { return fontAscent; }
     float descent() const { return fontDescent; }
     float lineHeight() const { return fontLineHeight; }
-    /// The atlas; replaced (new texture) after glyphs were added.
+    /// The shared UI atlas holding the glyphs.
     const TexturePtr& texture();
-    /// Number of glyphs in the atlas.
+    /// Number of this font's glyphs in the atlas.
     int glyphCount() const { return static_cast<int>(glyphsInAtlas); }
 
 private:
@@ -98,12 +98,8 @@ private:
     std::array<Glyph, 128> ascii{};
     std::unordered_map<char32_t, Glyph> others;
     std::array<std::array<float, 96>, 96> asciiKerning{};
-    std::vector<std::uint8_t> atlas;
-    int shelfX = 1, shelfY = 1, shelfHeight = 0;
     std::size_t glyphsInAtlas = 0;
     bool atlasFull = false;
-    bool atlasDirty = true;
-    TexturePtr atlasTexture;
 };
 
 using FontPtr = std::shared_ptr<Font>;

@@ -8,7 +8,7 @@ namespace engine {
 
 RectTransform& Graphic::rectTransform() const { return static_cast<RectTransform&>(transform()); }
 
-bool Graphic::hitTest(glm::vec2 world) const { return rectTransform().containsWorldPoint(world); }
+bool Graphic::hitTestLocal(glm::vec2 local) const { return rectTransform().rect().contains(local); }
 
 void Graphic::Awake() {
     if (!dynamic_cast<RectTransform*>(&transform()))

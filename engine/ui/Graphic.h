@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/ui/UiComponent.h"
 
 #include <glm/glm.hpp>
 
@@ -11,8 +11,9 @@ class UiMeshBuilder;
 
 /// Base of everything a canvas draws. The UI walk calls populate() each frame
 /// with the object's matrix already set; hit-testing asks hitTest().
-class Graphic : public Component {
+class Graphic : public UiComponent {
 public:
+    Graphic() : UiComponent(GraphicRole) {}
     /// Tint (colour × sprite); its alpha fades the graphic.
     glm::vec4 color{1.f};
     /// Whether pointers can hit it (and are stopped by it).
@@ -22,8 +23,8 @@ public:
     RectTransform& rectTransform() const;
     /// Appends the graphic's triangles in local space.
     virtual void populate(UiMeshBuilder& builder) = 0;
-    /// Whether a world point (screen pixels, y up) lands on it.
-    virtual bool hitTest(glm::vec2 world) const;
+    /// Whether a point in its local space lands on it (default: inside the rectangle).
+    virtual bool hitTestLocal(glm::vec2 local) const;
 
 protected:
     void Awake() override;

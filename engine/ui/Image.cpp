@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMeshBuilder.h"
 
 #include <algorithm>
@@ -26,7 +27,11 @@ void Image::populate(UiMeshBuilder& b) {
     if (r.width <= 0.f || r.height <= 0.f) return;
 
     UiShade shade = UiShade::Textured;
-    glm::vec4 uv{0.f, 0.f, 1.f, 1.f};
+    // Everything but texture sprites draws from the shared atlas, so a screen
+    // of shapes, icons, plain colours and text stays in one batch.
+    const Texture* shared = UiAtlas::texture().get();
+    const glm::vec2 white = UiAtlas::whiteUv();
+    glm::vec4 uv{white, white};
     glm::vec4 params{0.f};
     const glm::vec2 half = r.size() * 0.5f;
     if (s) {
@@ -38,26 +43,26 @@ void Image::populate(UiMeshBuilder& b) {
             case SpriteKind::Icon:
                 uv = s->uv;
                 shade = UiShade::Distance;
-                b.setTexture(s->texture.get());
+                b.setTexture(shared);
                 break;
             case SpriteKind::RoundedRect:
                 shade = UiShade::RoundRect;
                 params = {half, std::min(s->cornerRadius, std::min(half.x, half.y)), 0.f};
-                b.setTexture(nullptr);
+                b.setTexture(shared);
                 break;
             case SpriteKind::Circle:
                 shade = UiShade::RoundRect;
                 params = {half, std::min(half.x, half.y), 0.f};
-                b.setTexture(nullptr);
+                b.setTexture(shared);
                 break;
             case SpriteKind::Ring:
                 shade = UiShade::RoundRect;
                 params = {half, std::min(half.x, half.y), std::max(s->thickness, 0.5f)};
-                b.setTexture(nullptr);
+                b.setTexture(shared);
                 break;
         }
     } else {
-        b.setTexture(nullptr);
+        b.setTexture(shared);
     }
 
     const bool analytic = shade == UiShade::RoundRect;

@@ -55,6 +55,7 @@ public:
     int lineCount();
 
     void populate(UiMeshBuilder& builder) override;
+    const LayoutSource* asLayoutSource() const override { return this; }
 
 private:
     struct Line {

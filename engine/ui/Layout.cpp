@@ -15,14 +15,14 @@ glm::vec2 anchorFraction(TextAnchor a) {
 
 glm::vec2 preferredSizeOf(const RectTransform& child) {
     glm::vec2 size = child.size();
-    for (const auto& c : child.gameObject().components()) {
-        if (!c->enabled()) continue;
-        if (auto* s = dynamic_cast<LayoutSource*>(c.get())) {
-            size = s->preferredLayoutSize();
-            break;
-        }
-    }
-    if (const auto* e = child.gameObject().getComponent<LayoutElement>(); e && e->enabled()) {
+    const auto& list = child.gameObject().components();
+    for (std::size_t i = 1; i < list.size(); ++i)
+        if (UiComponent* u = asUi(list[i].get()); u && u->enabled())
+            if (const LayoutSource* s = u->asLayoutSource()) {
+                size = s->preferredLayoutSize();
+                break;
+            }
+    if (const auto* e = findUi<LayoutElement>(child.gameObject(), UiComponent::LayoutElementRole)) {
         if (e->preferredWidth >= 0.f) size.x = e->preferredWidth;
         if (e->preferredHeight >= 0.f) size.y = e->preferredHeight;
     }
@@ -32,8 +32,8 @@ glm::vec2 preferredSizeOf(const RectTransform& child) {
 namespace {
 
 float flexibleOf(const RectTransform& child, int axis) {
-    const auto* e = child.gameObject().getComponent<LayoutElement>();
-    if (!e || !e->enabled()) return -1.f;
+    const auto* e = findUi<LayoutElement>(child.gameObject(), UiComponent::LayoutElementRole);
+    if (!e) return -1.f;
     return axis == 0 ? e->flexibleWidth : e->flexibleHeight;
 }
 
@@ -46,7 +46,7 @@ const std::vector<RectTransform*>& LayoutGroup::layoutChildren() const {
     for (Transform* t : transform().children()) {
         auto* r = dynamic_cast<RectTransform*>(t);
         if (!r || !r->gameObject().activeSelf()) continue;
-        if (const auto* e = r->gameObject().getComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout)
+        if (const auto* e = findUi<LayoutElement>(r->gameObject(), UiComponent::LayoutElementRole); e && e->ignoreLayout)
             continue;
         childCache.push_back(r);
     }
@@ -171,9 +171,9 @@ void GridLayoutGroup::applyLayout() {
 void ContentSizeFitter::apply() {
     auto& r = static_cast<RectTransform&>(transform());
     const LayoutSource* source = nullptr;
-    for (const auto& c : gameObject().components())
-        if (c->enabled())
-            if ((source = dynamic_cast<LayoutSource*>(c.get()))) break;
+    const auto& list = gameObject().components();
+    for (std::size_t i = 1; i < list.size() && !source; ++i)
+        if (UiComponent* u = asUi(list[i].get()); u && u->enabled()) source = u->asLayoutSource();
     if (!source) return;
     const glm::vec2 preferred = source->preferredLayoutSize();
     if (fitWidth && std::abs(r.size().x - preferred.x) > 1e-3f) r.setSizeWithCurrentAnchors(0, preferred.x);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/ui/UiComponent.h"
 
 #include <glm/glm.hpp>
 
@@ -42,8 +42,9 @@ public:
 };
 
 /// Overrides what layout groups read from one child. Negative values are unset.
-class LayoutElement : public Component {
+class LayoutElement : public UiComponent {
 public:
+    LayoutElement() : UiComponent(LayoutElementRole) {}
     float preferredWidth = -1.f;
     float preferredHeight = -1.f;
     /// Share of the surplus space the child takes (0 or unset: none).
@@ -58,8 +59,10 @@ glm::vec2 preferredSizeOf(const RectTransform& child);
 
 /// Base of the groups that place their active children each frame (after
 /// LateUpdate, parents before children) or at once with forceRebuild.
-class LayoutGroup : public Component, public LayoutSource {
+class LayoutGroup : public UiComponent, public LayoutSource {
 public:
+    LayoutGroup() : UiComponent(LayoutGroupRole) {}
+    const LayoutSource* asLayoutSource() const override { return this; }
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -125,8 +128,9 @@ public:
 };
 
 /// Sizes its own rectangle to its layout group's preferred size (scroll contents).
-class ContentSizeFitter : public Component {
+class ContentSizeFitter : public UiComponent {
 public:
+    ContentSizeFitter() : UiComponent(FitterRole) {}
     bool fitWidth = false;
     bool fitHeight = true;
     void apply();

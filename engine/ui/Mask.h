@@ -1,13 +1,14 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
 /// Clips everything below its object to the object's rectangle (its screen
 /// bounds; masks are meant for unrotated panels) for drawing and for pointers.
-class Mask : public Component {
+class Mask : public UiComponent {
 public:
+    Mask() : UiComponent(MaskRole) {}
     /// Whether the object's own graphic is drawn (it still takes pointers).
     bool showMaskGraphic = true;
 };

@@ -1,5 +1,7 @@
 #include "engine/ui/SdfIcons.h"
 
+#include "engine/ui/UiAtlas.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,7 +14,6 @@ namespace {
 using glm::vec2;
 
 constexpr int kCell = 128;  // texels per icon side
-constexpr int kColumns = 4;
 constexpr float kSpread = 12;  // texels of distance kept either side of the edge
 
 float circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
@@ -189,40 +190,41 @@ float SdfIcons::distance(IconId icon, vec2 p) {
     return 1.f;
 }
 
-const TexturePtr& SdfIcons::atlas() {
-    static const TexturePtr texture = [] {
-        const int count = static_cast<int>(IconId::Count);
-        const int rows = (count + kColumns - 1) / kColumns;
-        const int w = kColumns * kCell, h = rows * kCell;
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4), 0);
-        for (int i = 0; i < count; ++i) {
-            const int cx = (i % kColumns) * kCell, cy = (i / kColumns) * kCell;
+namespace {
+
+// Where each icon sits in the shared atlas; packed on first use.
+const std::array<glm::vec4, static_cast<std::size_t>(IconId::Count)>& iconUvs() {
+    static const auto uvs = [] {
+        std::array<glm::vec4, static_cast<std::size_t>(IconId::Count)> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            glm::ivec2 at;
+            if (!UiAtlas::allocate(kCell, kCell, at)) break;
             for (int y = 0; y < kCell; ++y)
                 for (int x = 0; x < kCell; ++x) {
                     // Icon space -1..1 spans the cell; texel centres sample it.
                     const vec2 p((static_cast<float>(x) + 0.5f) / kCell * 2.f - 1.f,
                                  (static_cast<float>(y) + 0.5f) / kCell * 2.f - 1.f);
-                    const float texels = distance(static_cast<IconId>(i), p) * (kCell * 0.5f);
+                    const float texels = SdfIcons::distance(static_cast<IconId>(i), p) * (kCell * 0.5f);
                     const float v = std::clamp(0.5f - texels / (2.f * kSpread), 0.f, 1.f);
-                    const std::size_t at =
-                        (static_cast<std::size_t>(cy + y) * w + static_cast<std::size_t>(cx + x)) * 4;
-                    rgba[at] = rgba[at + 1] = rgba[at + 2] = 255;
-                    rgba[at + 3] = static_cast<std::uint8_t>(std::lround(v * 255.f));
+                    UiAtlas::set(at.x + x, at.y + y, static_cast<std::uint8_t>(std::lround(v * 255.f)));
                 }
+            out[i] = UiAtlas::uvOf(at, {kCell, kCell});
         }
-        return std::make_shared<Texture>("ui-icons", w, h, std::move(rgba));
+        return out;
     }();
-    return texture;
+    return uvs;
+}
+
+}  // namespace
+
+const TexturePtr& SdfIcons::atlas() {
+    iconUvs();
+    return UiAtlas::texture();
 }
 
 glm::vec4 SdfIcons::uvRect(IconId icon) {
-    const int count = static_cast<int>(IconId::Count);
-    const int rows = (count + kColumns - 1) / kColumns;
-    const int i = std::clamp(static_cast<int>(icon), 0, count - 1);
-    const float u0 = static_cast<float>((i % kColumns) * kCell) / static_cast<float>(kColumns * kCell);
-    const float v0 = static_cast<float>((i / kColumns) * kCell) / static_cast<float>(rows * kCell);
-    const float du = 1.f / kColumns, dv = 1.f / static_cast<float>(rows);
-    return {u0, v0, u0 + du, v0 + dv};
+    const int i = std::clamp(static_cast<int>(icon), 0, static_cast<int>(IconId::Count) - 1);
+    return iconUvs()[static_cast<std::size_t>(i)];
 }
 
 }  // namespace engine

@@ -27,14 +27,14 @@ enum class IconId {
     Count
 };
 
-/// Builds the icon distance fields once into one texture; each icon is a
-/// monochrome silhouette tinted by its image colour.
+/// Builds the icon distance fields once into the shared UI atlas; each icon
+/// is a monochrome silhouette tinted by its image colour.
 class SdfIcons {
 public:
     /// Signed distance of `p` (icon space, -1..1, y up) to the icon's edge;
     /// negative inside.
     static float distance(IconId icon, glm::vec2 p);
-    /// The atlas texture (made on first use, kept for the process).
+    /// The atlas texture holding the icons (packed on first use).
     static const TexturePtr& atlas();
     /// The atlas region of an icon (u0, v0, u1, v1).
     static glm::vec4 uvRect(IconId icon);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/ui/UiComponent.h"
 
 #include <glm/glm.hpp>
 
@@ -12,8 +12,9 @@ enum class SelectionState { Normal, Pressed, Disabled };
 /// Base of the controls the player can use (buttons, toggles, input fields).
 /// Pressed and disabled looks tint the whole subtree: pressed darkens and
 /// shrinks, disabled desaturates.
-class Selectable : public Component {
+class Selectable : public UiComponent {
 public:
+    Selectable() : UiComponent(SelectableRole) {}
     /// Colour multiplier while pressed.
     float pressedDarken = 0.85f;
     /// Scale while pressed (1: no shrink).

@@ -37,8 +37,8 @@ SpritePtr Sprite::iconSprite(IconId icon) {
     auto s = std::make_shared<Sprite>();
     s->kind = SpriteKind::Icon;
     s->icon = icon;
-    s->texture = SdfIcons::atlas();
     s->uv = SdfIcons::uvRect(icon);
+    s->size = glm::vec2(1.f);
     return s;
 }
 

@@ -22,6 +22,7 @@ enum class SpriteKind {
 /// is swapping its sprite pointer.
 struct Sprite {
     SpriteKind kind = SpriteKind::Texture;
+    /// The picture of a Texture sprite (icons and shapes use the shared UI atlas).
     TexturePtr texture;
     /// Texture region (u0, v0, u1, v1); v = 0 is the bottom row.
     glm::vec4 uv{0.f, 0.f, 1.f, 1.f};

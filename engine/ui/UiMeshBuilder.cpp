@@ -36,7 +36,8 @@ void UiMeshBuilder::ensureBatch() {
 
 void UiMeshBuilder::push(const UiVertex& v) {
     UiVertex w = v;
-    w.position = glm::vec2(matrix * glm::vec4(v.position, 0.f, 1.f));
+    // UI matrices are affine: only the x, y columns and the translation matter.
+    w.position = glm::vec2(matrix[0]) * v.position.x + glm::vec2(matrix[1]) * v.position.y + glm::vec2(matrix[3]);
     glm::vec3 rgb = glm::vec3(v.color) * multiply;
     if (saturation != 1.f) {
         const float grey = glm::dot(rgb, glm::vec3(0.299f, 0.587f, 0.114f));

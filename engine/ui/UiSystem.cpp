@@ -12,6 +12,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMeshBuilder.h"
 
 #include <algorithm>
@@ -48,6 +49,8 @@ UiState& ui() {
     static UiState s;
     return s;
 }
+
+int layerCanvasCount();
 
 // What the walk carries down the hierarchy.
 struct WalkState {
@@ -101,11 +104,14 @@ WalkState layerStart(Canvas& layer) {
 // Applies what an object's own components change for itself and its subtree.
 // Returns the state for its children through `childState`.
 void enter(const GameObject& object, bool isLayerRoot, WalkState& own, WalkState& childState) {
-    for (const auto& c : object.components()) {
-        Component* comp = c.get();
-        if (!comp->enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
-            if (isLayerRoot) continue;  // already folded in by layerStart
+    const auto& list = object.components();
+    bool masked = false;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        UiComponent* u = asUi(list[i].get());
+        if (!u || !u->enabled()) continue;
+        const auto role = u->uiRole();
+        if ((role & UiComponent::GroupRole) && !isLayerRoot) {  // a layer root's groups are in layerStart
+            const auto* g = static_cast<const CanvasGroup*>(u);
             if (g->ignoreParentGroups) {
                 own.alpha = g->alpha;
                 own.blocksRaycasts = g->blocksRaycasts;
@@ -113,75 +119,121 @@ void enter(const GameObject& object, bool isLayerRoot, WalkState& own, WalkState
                 own.alpha *= g->alpha;
                 own.blocksRaycasts = own.blocksRaycasts && g->blocksRaycasts;
             }
-        } else if (auto* sel = dynamic_cast<Selectable*>(comp)) {
+        } else if (role & UiComponent::SelectableRole) {
+            const auto* sel = static_cast<const Selectable*>(u);
             own.multiply *= sel->tintMultiply();
             own.saturation *= sel->tintSaturation();
+        } else if (role & UiComponent::MaskRole) {
+            masked = true;
         }
     }
     childState = own;
-    for (const auto& c : object.components())
-        if (auto* m = dynamic_cast<Mask*>(c.get()); m && m->enabled()) {
-            const glm::vec4 b = screenBounds(static_cast<const RectTransform&>(object.transform()));
-            childState.clip = childState.clipped ? intersect(childState.clip, b) : b;
-            childState.clipped = true;
-        }
+    if (masked) {
+        const glm::vec4 b = screenBounds(static_cast<const RectTransform&>(object.transform()));
+        childState.clip = childState.clipped ? intersect(childState.clip, b) : b;
+        childState.clipped = true;
+    }
 }
 
 bool startsOwnLayer(const GameObject& object) {
+    if (layerCanvasCount() == 0) return false;  // the common case: no nested sorting canvas
     const auto* c = object.getComponent<Canvas>();
     return c && c->enabled() && c->overrideSorting;
 }
 
-void drawTree(const Transform& t, WalkState state, bool isLayerRoot, UiMeshBuilder& b) {
-    const GameObject& object = t.gameObject();
-    if (!object.activeInHierarchy()) return;
-    if (!isLayerRoot && startsOwnLayer(object)) return;
-    WalkState own = state, child;
-    enter(object, isLayerRoot, own, child);
-    bool matrixSet = false;
-    for (const auto& c : object.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled() || g->color.a * own.alpha <= 0.f) continue;
-        if (auto* m = object.getComponent<Mask>(); m && m->enabled() && !m->showMaskGraphic) continue;
-        if (!matrixSet) {
-            b.setMatrix(t.localToWorldMatrix());
-            matrixSet = true;
-        }
-        b.setTint(own.alpha, own.multiply, own.saturation);
-        b.setClip(own.clipped, own.clip);
-        if (own.clipped && (own.clip.z <= own.clip.x || own.clip.w <= own.clip.y)) continue;
-        g->populate(b);
-    }
-    for (Transform* kid : t.children()) drawTree(*kid, child, false, b);
+// The walk carries the parent's matrix down instead of asking every
+// transform for its whole chain.
+glm::mat4 localMatrix(const Transform& t) {
+    glm::mat4 m = glm::mat4_cast(t.localRotation());
+    const glm::vec3 s = t.localScale();
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = glm::vec4(t.localPosition(), 1.f);
+    return m;
 }
 
-void raycastTree(const Transform& t, WalkState state, bool isLayerRoot, glm::vec2 point, Graphic*& hit) {
+glm::mat4 parentMatrix(const Transform& t) { return t.parent() ? t.parent()->localToWorldMatrix() : glm::mat4(1.f); }
+
+void drawTree(const Transform& t, const glm::mat4& parent, WalkState state, bool isLayerRoot, UiMeshBuilder& b) {
     const GameObject& object = t.gameObject();
     if (!object.activeInHierarchy()) return;
     if (!isLayerRoot && startsOwnLayer(object)) return;
     WalkState own = state, child;
     enter(object, isLayerRoot, own, child);
-    if (own.blocksRaycasts && (!own.clipped || (point.x >= own.clip.x && point.y >= own.clip.y &&
-                                                point.x <= own.clip.z && point.y <= own.clip.w))) {
-        for (const auto& c : object.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->enabled() && g->raycastTarget && g->hitTest(point)) hit = g;
+    const glm::mat4 world = parent * localMatrix(t);
+    const auto* mask = findUi<Mask>(object, UiComponent::MaskRole);
+    const bool hiddenByMask = mask && !mask->showMaskGraphic;
+    const bool clippedAway = own.clipped && (own.clip.z <= own.clip.x || own.clip.w <= own.clip.y);
+    if (!hiddenByMask && !clippedAway) {
+        bool prepared = false;
+        const auto& list = object.components();
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            UiComponent* u = asUi(list[i].get());
+            if (!u || !(u->uiRole() & UiComponent::GraphicRole) || !u->enabled()) continue;
+            auto* g = static_cast<Graphic*>(u);
+            if (g->color.a * own.alpha <= 0.f) continue;
+            if (!prepared) {
+                b.setMatrix(world);
+                b.setTint(own.alpha, own.multiply, own.saturation);
+                b.setClip(own.clipped, own.clip);
+                prepared = true;
+            }
+            g->populate(b);
         }
     }
-    if (child.clipped &&
-        !(point.x >= child.clip.x && point.y >= child.clip.y && point.x <= child.clip.z && point.y <= child.clip.w))
-        return;  // nothing below a mask can be hit outside it
-    for (Transform* kid : t.children()) raycastTree(*kid, child, false, point, hit);
+    for (Transform* kid : t.children()) drawTree(*kid, world, child, false, b);
+}
+
+bool inside(glm::vec4 clip, glm::vec2 p) { return p.x >= clip.x && p.y >= clip.y && p.x <= clip.z && p.y <= clip.w; }
+
+void raycastTree(const Transform& t, const glm::mat4& parent, WalkState state, bool isLayerRoot, glm::vec2 point,
+                 Graphic*& hit) {
+    const GameObject& object = t.gameObject();
+    if (!object.activeInHierarchy()) return;
+    if (!isLayerRoot && startsOwnLayer(object)) return;
+    WalkState own = state, child;
+    enter(object, isLayerRoot, own, child);
+    const glm::mat4 world = parent * localMatrix(t);
+    if (own.blocksRaycasts && (!own.clipped || inside(own.clip, point))) {
+        bool haveLocal = false;
+        glm::vec2 local(0.f);
+        const auto& list = object.components();
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            UiComponent* u = asUi(list[i].get());
+            if (!u || !(u->uiRole() & UiComponent::GraphicRole) || !u->enabled()) continue;
+            auto* g = static_cast<Graphic*>(u);
+            if (!g->raycastTarget) continue;
+            if (!haveLocal) {
+                local = glm::vec2(glm::inverse(world) * glm::vec4(point, 0.f, 1.f));
+                haveLocal = true;
+            }
+            if (g->hitTestLocal(local)) hit = g;
+        }
+    }
+    if (child.clipped && !inside(child.clip, point)) return;  // nothing below a mask is hit outside it
+    for (Transform* kid : t.children()) raycastTree(*kid, world, child, false, point, hit);
 }
 
 void layoutTree(Transform& t) {
     GameObject& object = t.gameObject();
     if (!object.activeInHierarchy()) return;
-    for (const auto& c : object.components())
-        if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->enabled()) f->apply();
-    for (const auto& c : object.components())
-        if (auto* l = dynamic_cast<LayoutGroup*>(c.get()); l && l->enabled()) l->applyLayout();
+    const auto& list = object.components();
+    for (int pass = 0; pass < 2; ++pass)  // fitters size the rectangle before its group fills it
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            UiComponent* u = asUi(list[i].get());
+            if (!u || !u->enabled()) continue;
+            if (pass == 0 && (u->uiRole() & UiComponent::FitterRole)) static_cast<ContentSizeFitter*>(u)->apply();
+            if (pass == 1 && (u->uiRole() & UiComponent::LayoutGroupRole)) static_cast<LayoutGroup*>(u)->applyLayout();
+        }
     for (Transform* kid : t.children()) layoutTree(*kid);
+}
+
+int layerCanvasCount() {
+    int n = 0;
+    for (Canvas* c : ui().canvases)
+        if (c->overrideSorting) ++n;
+    return n;
 }
 
 void installHooks() {
@@ -280,9 +332,11 @@ void UiSystem::buildDrawList(UiDrawList& out) {
     out.clear();
     out.width = s.screen.x;
     out.height = s.screen.y;
+    UiAtlas::flush();
     collectLayers();
     UiMeshBuilder b(out);
-    for (Canvas* layer : s.layers) drawTree(layer->transform(), layerStart(*layer), true, b);
+    for (Canvas* layer : s.layers)
+        drawTree(layer->transform(), parentMatrix(layer->transform()), layerStart(*layer), true, b);
 }
 
 void UiSystem::setRenderBackend(UiRenderBackend* backend) { ui().backend = backend; }
@@ -291,7 +345,8 @@ UiRenderBackend* UiSystem::renderBackend() { return ui().backend; }
 Graphic* UiSystem::raycast(glm::vec2 point) {
     collectLayers();
     Graphic* hit = nullptr;
-    for (Canvas* layer : ui().layers) raycastTree(layer->transform(), layerStart(*layer), true, point, hit);
+    for (Canvas* layer : ui().layers)
+        raycastTree(layer->transform(), parentMatrix(layer->transform()), layerStart(*layer), true, point, hit);
     return hit;
 }
 
