@@ -146,8 +146,7 @@ FontPtr Font::fromSource(std::string name, std::unique_ptr<GlyphSource> source) 
     return std::make_shared<Font>(std::move(name), std::move(source));
 }
 
-Font::Font(std::string name, std::unique_ptr<GlyphSource> src)
-    : fontName(std::move(name)), source(std::move(src)) {
+Font::Font(std::string name, std::unique_ptr<GlyphSource> src) : fontName(std::move(name)), source(std::move(src)) {
     fontAscent = source->ascent();
     fontDescent = source->descent();
     fontLineHeight = source->lineHeight();

@@ -67,10 +67,9 @@ void Image::populate(UiMeshBuilder& b) {
 
     const bool analytic = shade == UiShade::RoundRect;
     const glm::vec2 center = r.center();
-    auto vertex = [&](glm::vec2 p, glm::vec4 c, glm::vec4 prm) {
+    auto vertex = [&](glm::vec2 p, glm::vec4 prm) {
         UiVertex v;
         v.position = p;
-        v.color = c;
         v.params = prm;
         v.shade = static_cast<float>(shade);
         if (analytic) {
@@ -86,12 +85,12 @@ void Image::populate(UiMeshBuilder& b) {
             const FillTriangles tris = fillTriangles(r, fillMethod, fillOrigin, fill, fillClockwise);
             for (int i = 0; i < tris.count; ++i) {
                 const auto& t = tris.triangles[static_cast<std::size_t>(i)];
-                b.triangle(vertex(t[0], c, prm), vertex(t[1], c, prm), vertex(t[2], c, prm));
+                b.triangle(vertex(t[0], prm), vertex(t[1], prm), vertex(t[2], prm), c);
             }
         } else {
             const glm::vec2 lo = r.min(), hi = r.max();
-            b.triangle(vertex(lo, c, prm), vertex({lo.x, hi.y}, c, prm), vertex(hi, c, prm));
-            b.triangle(vertex(lo, c, prm), vertex(hi, c, prm), vertex({hi.x, lo.y}, c, prm));
+            const UiVertex a = vertex(lo, prm), z = vertex(hi, prm);
+            b.quad(lo, hi, a.uv, z.uv, c, prm, shade);
         }
     };
     emit(color, params);

@@ -46,7 +46,8 @@ const std::vector<RectTransform*>& LayoutGroup::layoutChildren() const {
     for (Transform* t : transform().children()) {
         auto* r = dynamic_cast<RectTransform*>(t);
         if (!r || !r->gameObject().activeSelf()) continue;
-        if (const auto* e = findUi<LayoutElement>(r->gameObject(), UiComponent::LayoutElementRole); e && e->ignoreLayout)
+        if (const auto* e = findUi<LayoutElement>(r->gameObject(), UiComponent::LayoutElementRole);
+            e && e->ignoreLayout)
             continue;
         childCache.push_back(r);
     }

@@ -13,7 +13,7 @@ namespace {
 
 using glm::vec2;
 
-constexpr int kCell = 128;  // texels per icon side
+constexpr int kCell = 128;     // texels per icon side
 constexpr float kSpread = 12;  // texels of distance kept either side of the edge
 
 float circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }

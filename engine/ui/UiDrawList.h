@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -25,20 +26,24 @@ enum class UiShade : std::uint8_t {
 struct UiVertex {
     glm::vec2 position{0.f};
     glm::vec2 uv{0.f};
-    glm::vec4 color{1.f};
+    /// RGBA, 0..255 (a quarter of the bytes of floats: the list is rebuilt each frame).
+    glm::u8vec4 color{255};
     glm::vec4 params{0.f};
     float shade = 0.f;
 };
 
-/// A run of triangles sharing a texture and a clip rectangle.
+/// The byte colour of a vertex for a colour in 0..1.
+inline glm::u8vec4 toVertexColor(glm::vec4 c) { return glm::u8vec4(glm::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
+
+/// A run of indexed triangles sharing a texture and a clip rectangle.
 struct UiBatch {
     const Texture* texture = nullptr;
     const RenderTexture* renderTexture = nullptr;
     /// Scissor in screen pixels (x0, y0, x1, y1, y up) when `clipped`.
     bool clipped = false;
     glm::vec4 clip{0.f};
-    std::uint32_t firstVertex = 0;
-    std::uint32_t vertexCount = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
 };
 
 /// The UI of one frame, drawn over the cameras' picture. Vectors keep their
@@ -47,10 +52,13 @@ struct UiDrawList {
     int width = 0;
     int height = 0;
     std::vector<UiVertex> vertices;
+    /// Three per triangle; quads share their corners.
+    std::vector<std::uint32_t> indices;
     std::vector<UiBatch> batches;
 
     void clear() {
         vertices.clear();
+        indices.clear();
         batches.clear();
     }
 };

@@ -23,8 +23,8 @@ public:
     /// Scissor for the next triangles in screen pixels (x0, y0, x1, y1).
     void setClip(bool clipped, glm::vec4 rect);
 
-    /// One triangle of local-space vertices.
-    void triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
+    /// One triangle of local-space vertices (colour given in 0..1 as `color`).
+    void triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, glm::vec4 color);
     /// An axis-aligned quad in local space with uv running from uvMin to uvMax.
     void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
               glm::vec4 params = glm::vec4(0.f), UiShade shade = UiShade::Textured);
@@ -33,7 +33,8 @@ public:
 
 private:
     void ensureBatch();
-    void push(const UiVertex& v);
+    std::uint32_t push(const UiVertex& v, glm::u8vec4 color);
+    glm::u8vec4 finalColor(glm::vec4 color) const;
 
     UiDrawList* out;
     glm::mat4 matrix{1.f};

@@ -82,9 +82,9 @@ GLuint compile(GLenum stage, const char* source) {
 
 struct GlUiRenderer::Impl {
     GlDevice* device = nullptr;
-    GLuint program = 0, vao = 0, vbo = 0, white = 0;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
     GLint screen = -1, sampler = -1;
-    GLsizeiptr capacity = 0;
+    GLsizeiptr capacity = 0, indexCapacity = 0;
 
     void create() {
         const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
@@ -112,20 +112,22 @@ struct GlUiRenderer::Impl {
         }
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-        auto attribute = [&](GLuint index, GLint size, std::size_t offset) {
+        auto attribute = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, std::size_t offset) {
             glEnableVertexAttribArray(index);
-            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+            glVertexAttribPointer(index, size, type, normalized, stride, reinterpret_cast<void*>(offset));
         };
-        attribute(0, 2, offsetof(UiVertex, position));
-        attribute(1, 2, offsetof(UiVertex, uv));
-        attribute(2, 4, offsetof(UiVertex, color));
-        attribute(3, 4, offsetof(UiVertex, params));
-        attribute(4, 1, offsetof(UiVertex, shade));
+        attribute(0, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position));
+        attribute(1, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv));
+        attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, color));
+        attribute(3, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, params));
+        attribute(4, 1, GL_FLOAT, GL_FALSE, offsetof(UiVertex, shade));
         glBindVertexArray(0);
-        capacity = 0;
+        capacity = indexCapacity = 0;
         const unsigned char pixel[4] = {255, 255, 255, 255};
         glGenTextures(1, &white);
         glBindTexture(GL_TEXTURE_2D, white);
@@ -137,9 +139,10 @@ struct GlUiRenderer::Impl {
     void destroy() {
         if (program) glDeleteProgram(program);
         glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
         glDeleteVertexArrays(1, &vao);
         glDeleteTextures(1, &white);
-        program = vao = vbo = white = 0;
+        program = vao = vbo = ibo = white = 0;
     }
 };
 
@@ -154,7 +157,7 @@ bool GlUiRenderer::ok() const { return impl->program != 0; }
 
 void GlUiRenderer::contextLost() {
     // The old names died with the old context; make new ones without deleting.
-    impl->program = impl->vao = impl->vbo = impl->white = 0;
+    impl->program = impl->vao = impl->vbo = impl->ibo = impl->white = 0;
     impl->create();
 }
 
@@ -177,9 +180,13 @@ void GlUiRenderer::draw(const UiDrawList& list) {
     if (bytes > d.capacity) d.capacity = bytes * 2;
     glBufferData(GL_ARRAY_BUFFER, d.capacity, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.vertices.data());
+    const auto indexBytes = static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t));
+    if (indexBytes > d.indexCapacity) d.indexCapacity = indexBytes * 2;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, d.indexCapacity, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, list.indices.data());
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : list.batches) {
-        if (b.vertexCount == 0) continue;
+        if (b.indexCount == 0) continue;
         GLuint texture = d.white;
         if (b.renderTexture)
             texture = d.device->colorTextureOf(*b.renderTexture);
@@ -196,7 +203,8 @@ void GlUiRenderer::draw(const UiDrawList& list) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -21,6 +21,7 @@
 #include "engine/ui/Toggle.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <string>
@@ -215,7 +216,7 @@ struct Gallery {
             badge.setSizeDelta({120, 60});
             badge.setAnchoredPosition({80, 0});
             image(badge, Sprite::roundedRect(30), player ? kGoldDark : rgb(0x9AA5B8));
-            text(badge, "#" + std::to_string(3140 + i), 34, kWhite, TextAnchor::MiddleCenter, true);
+            text(badge, fmt::format("#{}", 3140 + i), 34, kWhite, TextAnchor::MiddleCenter, true);
             RectTransform& name = RectTransform::create("name", &r);
             name.stretchToParent();
             name.setOffsetMin({170, 0});
@@ -386,7 +387,7 @@ TEST_F(GlUiGallery, EveryWidgetRendersAtPhoneSizes) {
             gallery.field_->activate();  // the press above ended its edit
             step(20, 1.f / 60.f);
             Graphics::renderFrame(size.x, size.y);
-            const std::string path = "ui_gallery_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
+            const std::string path = fmt::format("ui_gallery_{}x{}.png", size.x, size.y);
             ASSERT_TRUE(Graphics::saveScreenshot(path));
 
             std::vector<std::uint8_t> rgba;

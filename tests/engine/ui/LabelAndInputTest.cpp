@@ -105,11 +105,11 @@ TEST_F(LabelTest, EffectsDrawShadowAndOutlineUnderTheText) {
     UiMeshBuilder b(list);
     l.populate(b);
     ASSERT_EQ(list.vertices.size(), plain * 3);
-    EXPECT_EQ(list.vertices[0].color, l.shadowColor) << "shadow first";
+    EXPECT_EQ(list.vertices[0].color, toVertexColor(l.shadowColor)) << "shadow first";
     EXPECT_GT(list.vertices[0].params.y, 0.f) << "soft";
-    EXPECT_EQ(list.vertices[plain].color, l.outlineColor) << "outline next";
+    EXPECT_EQ(list.vertices[plain].color, toVertexColor(l.outlineColor)) << "outline next";
     EXPECT_GT(list.vertices[plain].params.x, 0.f) << "grown edge";
-    EXPECT_EQ(list.vertices[2 * plain].color, l.color) << "text on top";
+    EXPECT_EQ(list.vertices[2 * plain].color, toVertexColor(l.color)) << "text on top";
 }
 
 namespace {
