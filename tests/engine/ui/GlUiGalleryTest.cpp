@@ -51,6 +51,11 @@ struct OffscreenContext {
 
     bool open(int w, int h) {
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#if defined(__SANITIZE_THREAD__)
+        // llvmpipe's rasteriser threads race among themselves inside Mesa;
+        // rendering on the calling thread keeps the report about our code.
+        setenv("LP_NUM_THREADS", "0", 0);
+#endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
