@@ -164,3 +164,39 @@ TEST_F(UiTest, ToggleGroupKeepsOneOnAndNotifiesBothToggles) {
     EXPECT_FALSE(toggles[2]->isOn()) << "switching on from code also switches the other off";
     EXPECT_EQ(log.back(), "2-");
 }
+
+TEST_F(UiTest, NestedCanvasGroupsMultiplyAlphaAndCombineTheirFlags) {
+    Canvas& canvas = makeCanvas({1080, 1920});
+    RectTransform& outer =
+        place("outer", canvas.transform(), glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), {0, 0}, {800, 800});
+    CanvasGroup& a = outer.gameObject().addComponent<CanvasGroup>();
+    a.alpha = 0.5f;
+    Image& inner = box("inner", outer, {0, 0}, {600, 600});
+    CanvasGroup& b = inner.gameObject().addComponent<CanvasGroup>();
+    b.alpha = 0.5f;
+    b.interactable = false;
+    Image& leaf = box("leaf", inner.transform(), {-150, 0}, {100, 100});
+    Image& own = box("own", inner.transform(), {150, 0}, {100, 100});
+    CanvasGroup& c = own.gameObject().addComponent<CanvasGroup>();
+    c.ignoreParentGroups = true;
+    c.alpha = 0.8f;
+
+    const struct {
+        const char* name;
+        const Image* image;
+        float alpha;
+        bool interactable;
+    } cases[] = {{"one group", &inner, 0.25f, false},
+                 {"two groups", &leaf, 0.25f, false},
+                 {"ignores its parents", &own, 0.8f, true}};
+    UiDrawList list;
+    UiSystem::buildDrawList(list);
+    ASSERT_EQ(list.vertices.size(), 4u * 3u);  // inner, leaf, own in draw order
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const CanvasGroup::Effect e = CanvasGroup::effectAt(cases[i].image->transform());
+        EXPECT_FLOAT_EQ(e.alpha, cases[i].alpha);
+        EXPECT_EQ(e.interactable, cases[i].interactable);
+        EXPECT_NEAR(list.vertices[i * 4].color.a, cases[i].alpha * 255.f, 1.f) << "drawn with the combined alpha";
+    }
+}

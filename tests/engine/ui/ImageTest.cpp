@@ -120,3 +120,25 @@ TEST_F(UiTest, FilledImageDrawsItsFillOnScreenAndClampsTheAmount) {
         EXPECT_NEAR(drawnArea(), c.area, 0.5f);
     }
 }
+
+TEST_F(UiTest, PreserveAspectFitsTheSpriteInsideTheRectangle) {
+    Canvas& canvas = makeCanvas({1080, 1920});
+    Image& image = box("picture", canvas.transform(), {0, 0}, {300, 300});
+    image.sprite = Sprite::fromTexture(std::make_shared<Texture>("wide", 2, 1, std::vector<std::uint8_t>(8, 255)));
+    for (const bool preserve : {false, true}) {
+        SCOPED_TRACE(preserve);
+        image.preserveAspect = preserve;
+        UiDrawList list;
+        UiSystem::buildDrawList(list);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const UiVertex& v : list.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        EXPECT_NEAR(hi.x - lo.x, 300.f, 0.01f);
+        EXPECT_NEAR(hi.y - lo.y, preserve ? 150.f : 300.f, 0.01f);
+        EXPECT_NEAR((lo.y + hi.y) * 0.5f, 960.f, 0.01f) << "centred";
+        ASSERT_FALSE(list.batches.empty());
+        EXPECT_EQ(list.batches[0].texture, image.sprite->texture.get());
+    }
+}
