@@ -13,8 +13,9 @@ namespace {
 
 using glm::vec2;
 
-constexpr int kCell = 128;     // texels per icon side
-constexpr float kSpread = 12;  // texels of distance kept either side of the edge
+constexpr int kCell = 128;       // texels per icon side
+constexpr float kSpread = 12;    // texels of distance kept either side of the edge
+constexpr float kMargin = 1.2f;  // cell half-width in icon units
 
 float circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
 
@@ -201,10 +202,12 @@ const std::array<glm::vec4, static_cast<std::size_t>(IconId::Count)>& iconUvs() 
             if (!UiAtlas::allocate(kCell, kCell, at)) break;
             for (int y = 0; y < kCell; ++y)
                 for (int x = 0; x < kCell; ++x) {
-                    // Icon space -1..1 spans the cell; texel centres sample it.
-                    const vec2 p((static_cast<float>(x) + 0.5f) / kCell * 2.f - 1.f,
-                                 (static_cast<float>(y) + 0.5f) / kCell * 2.f - 1.f);
-                    const float texels = SdfIcons::distance(static_cast<IconId>(i), p) * (kCell * 0.5f);
+                    // Icon space -1..1 spans the middle of the cell, leaving room
+                    // for the field outside the shapes' edges; texel centres sample it.
+                    const vec2 p = vec2((static_cast<float>(x) + 0.5f) / kCell * 2.f - 1.f,
+                                        (static_cast<float>(y) + 0.5f) / kCell * 2.f - 1.f) *
+                                   kMargin;
+                    const float texels = SdfIcons::distance(static_cast<IconId>(i), p) * (kCell * 0.5f / kMargin);
                     const float v = std::clamp(0.5f - texels / (2.f * kSpread), 0.f, 1.f);
                     UiAtlas::set(at.x + x, at.y + y, static_cast<std::uint8_t>(std::lround(v * 255.f)));
                 }

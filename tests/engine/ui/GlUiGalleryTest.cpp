@@ -150,7 +150,7 @@ struct Gallery {
         // Top bar: coins, keys, settings.
         RectTransform& coins = at(root, "coins", -300, 48, 380, 110);
         image(coins, Sprite::roundedRect(55), glm::vec4(0.05f, 0.1f, 0.25f, 0.35f));
-        icon(coins, IconId::Coin, {-130, 0}, 86, kGold);
+        icon(coins, IconId::Coin, {-130, 0}, 100, kGold);
         RectTransform& coinText = RectTransform::create("amount", &coins);
         coinText.stretchToParent();
         coinText.setOffsetMin({128, 0});
@@ -158,10 +158,10 @@ struct Gallery {
         amount.transform().setParent(&coinText, false);
         RectTransform& keys = at(root, "keys", 120, 58, 240, 90);
         for (int i = 0; i < 3; ++i)
-            icon(keys, IconId::Key, {-95.f + 95.f * static_cast<float>(i), 0}, 90,
+            icon(keys, IconId::Key, {-95.f + 95.f * static_cast<float>(i), 0}, 104,
                  i < 2 ? kGold : glm::vec4(1, 1, 1, 0.35f));
         Button& gear = button(root, 420, 44, 120, 120, kWhite, rgb(0xC9D6E8));
-        icon(faceOf(gear), IconId::Gear, {0, 0}, 76, rgb(0x5A6B86));
+        icon(faceOf(gear), IconId::Gear, {0, 0}, 90, rgb(0x5A6B86));
 
         // Level and score, white with a soft shadow; the score with an outline.
         Label& level = text(at(root, "level", 0, 180, 900, 90), "LEVEL 12", 72, kWhite, TextAnchor::MiddleCenter, true);
@@ -263,7 +263,7 @@ struct Gallery {
             outline.sprite = Sprite::roundedRect(36);
             outline.borderWidth = 0;
             outline.color = glm::vec4(0.24f, 0.86f, 0.52f, 0.18f);
-            icon(t, tileIcons[i], {0, 0}, 110, tileColors[i]);
+            icon(t, tileIcons[i], {0, 0}, 132, tileColors[i]);
             Toggle& toggle = t.gameObject().addComponent<Toggle>();
             toggle.graphic = &outline;
             toggle.joinGroupInParents();
@@ -315,18 +315,18 @@ struct Gallery {
 
         RectTransform& switches = at(root, "switches", 330, 1322, 250, 240);
         Button& sound = button(switches, -62, 0, 116, 116, kWhite, rgb(0xC9D6E8));
-        icon(faceOf(sound), IconId::SoundOn, {0, 0}, 72, kPurple);
+        icon(faceOf(sound), IconId::SoundOn, {0, 0}, 86, kPurple);
         Button& vibration = button(switches, 62, 0, 116, 116, kWhite, rgb(0xC9D6E8));
-        icon(faceOf(vibration), IconId::VibrationOff, {0, 0}, 72, kGrey);
+        icon(faceOf(vibration), IconId::VibrationOff, {0, 0}, 86, kGrey);
         Button& cart = button(switches, -62, 124, 116, 116, kWhite, rgb(0xC9D6E8));
-        icon(faceOf(cart), IconId::ShoppingCart, {0, 0}, 72, rgb(0xFF8A3D));
+        icon(faceOf(cart), IconId::ShoppingCart, {0, 0}, 86, rgb(0xFF8A3D));
         Button& close = button(switches, 62, 124, 116, 116, rgb(0xFF5A5F), rgb(0xC9373C));
-        icon(faceOf(close), IconId::Close, {0, 0}, 56, kWhite);
+        icon(faceOf(close), IconId::Close, {0, 0}, 68, kWhite);
 
         // Actions: play, the rewarded offer, no thanks, a disabled button.
         Button& play = button(root, -185, 1596, 570, 170, kGreen, kGreenEdge);
         play.gameObject().setName("play");
-        icon(faceOf(play), IconId::Play, {-160, 0}, 84, kWhite);
+        icon(faceOf(play), IconId::Play, {-160, 0}, 100, kWhite);
         RectTransform& playText = RectTransform::create("text", &faceOf(play));
         playText.stretchToParent();
         playText.setOffsetMin({60, 0});
@@ -336,7 +336,7 @@ struct Gallery {
         playLabel.shadowColor = glm::vec4(0.f, 0.25f, 0.1f, 0.35f);
 
         Button& reward = button(root, 300, 1596, 340, 170, kPurple, kPurpleEdge);
-        icon(faceOf(reward), IconId::VideoCamera, {-78, 0}, 84, kWhite);
+        icon(faceOf(reward), IconId::VideoCamera, {-78, 0}, 100, kWhite);
         RectTransform& rewardText = RectTransform::create("text", &faceOf(reward));
         rewardText.stretchToParent();
         rewardText.setOffsetMin({150, 0});
