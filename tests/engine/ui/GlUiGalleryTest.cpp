@@ -435,3 +435,58 @@ TEST_F(GlUiGallery, EveryWidgetRendersAtPhoneSizes) {
         FrameLoop::shutdown();
     }
 }
+
+TEST_F(GlUiGallery, UiDrawsAgainAfterTheContextIsReplaced) {
+    const FontPtr bold = Font::load("Inter-Bold");
+    if (!bold) GTEST_SKIP() << "the UI font is not in the build's assets (fonts-inter missing)";
+    [[maybe_unused]] LeakCheckPause pause;
+    OffscreenContext gl;
+    if (!gl.open(270, 480)) GTEST_SKIP() << "no offscreen GLES 3 context here (" << gl.error << ")";
+    GlDevice device;
+    GlUiRenderer ui(device);
+    ASSERT_TRUE(device.ok() && ui.ok());
+    Graphics::setDevice(&device);
+    UiSystem::setRenderBackend(&ui);
+    {
+        Camera& camera = GameObject::create("camera").addComponent<Camera>();
+        camera.clearColor = glm::vec4(0, 0, 0, 1);
+        Canvas& canvas = makeCanvas({270, 480});
+        Image& card = box("card", canvas.transform(), {0, 0}, {600, 600});
+        card.sprite = Sprite::roundedRect(80);
+        card.color = kGreen;
+        Gallery g{bold, bold};
+        g.text(card.transform(), "OK", 200, kWhite, TextAnchor::MiddleCenter);
+        auto centre = [&] {
+            Graphics::renderFrame(270, 480);
+            std::vector<std::uint8_t> rgba;
+            EXPECT_TRUE(device.readPixels(nullptr, 270, 480, rgba));
+            std::size_t white = 0, green = 0;
+            for (int y = 200; y < 280; ++y)
+                for (int x = 95; x < 175; ++x) {
+                    const std::uint8_t* p =
+                        &rgba[(static_cast<std::size_t>(y) * 270 + static_cast<std::size_t>(x)) * 4];
+                    if (p[0] > 230 && p[1] > 230 && p[2] > 230) ++white;
+                    if (p[1] > p[0] + 60) ++green;
+                }
+            return glm::ivec2(static_cast<int>(white), static_cast<int>(green));
+        };
+        step(2);
+        const glm::ivec2 before = centre();
+        EXPECT_GT(before.x, 200) << "text pixels";
+        EXPECT_GT(before.y, 1000) << "card pixels";
+
+        // What a phone does on resume: the old context and every name in it are gone.
+        SDL_GL_DeleteContext(gl.context);
+        gl.context = SDL_GL_CreateContext(gl.window);
+        ASSERT_NE(gl.context, nullptr);
+        SDL_GL_MakeCurrent(gl.window, gl.context);
+        device.contextLost();
+        ui.contextLost();
+        const glm::ivec2 after = centre();
+        EXPECT_NEAR(after.x, before.x, before.x / 20) << "glyphs uploaded again";
+        EXPECT_NEAR(after.y, before.y, before.y / 20);
+    }
+    UiSystem::setRenderBackend(nullptr);
+    Graphics::setDevice(nullptr);
+    FrameLoop::shutdown();
+}
