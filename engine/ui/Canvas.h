@@ -31,8 +31,6 @@ public:
     float scaleFactor() const { return appliedScale; }
     /// Whether no canvas above it exists.
     bool isRootCanvas() const;
-    /// The canvas it draws with: itself when it is a root or overrides sorting.
-    int effectiveSortOrder() const { return sortOrder; }
 
     /// The top-most canvas at or above `t`, or null when there is none.
     static Canvas* rootCanvasOf(const Transform& t);
@@ -46,7 +44,6 @@ protected:
 private:
     friend class UiSystem;
     float appliedScale = 1.f;
-    int registrationOrder = 0;
 };
 
 }  // namespace engine

@@ -37,7 +37,6 @@ struct UiState {
     glm::ivec2 screen{1080, 1920};
     std::vector<Canvas*> canvases;
     std::vector<Canvas*> layers;
-    int registrations = 0;
     UiRenderBackend* backend = nullptr;
     UiDrawList frameList;
     bool hooksInstalled = false;
