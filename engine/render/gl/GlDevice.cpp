@@ -418,6 +418,8 @@ unsigned GlDevice::colorTextureOf(const RenderTexture& target) {
     return t ? t->color : 0u;
 }
 
+unsigned GlDevice::textureNameOf(const Texture& texture) { return impl->textureFor(texture); }
+
 int GlDevice::gpuObjectCount() const {
     return static_cast<int>(impl->meshes.size() + impl->textures.size() + impl->targets.size());
 }
