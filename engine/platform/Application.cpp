@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DebugMenu.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/SdlTextInput.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/gl/GlDevice.h"
 
@@ -16,6 +17,12 @@
 
 namespace engine {
 namespace {
+
+// Shows the on-screen keyboard while a UI field is edited (windowed and offscreen runs).
+SdlTextInput& sdlTextInput() {
+    static SdlTextInput backend;
+    return backend;
+}
 
 struct Shell {
     AppConfig config;
@@ -216,6 +223,7 @@ bool Application::start(const AppConfig& config) {
     Graphics::setDevice(s.device.get());
     refreshDrawable();
     s.started = true;
+    TextInput::setBackend(&sdlTextInput());
     DebugMenu::init(s.window, s.context);
     Log::info("Application: {} {}x{} ({}x{} pixels), {}", config.mode == RunMode::Offscreen ? "offscreen" : "window",
               config.width, config.height, s.drawable.x, s.drawable.y, s.device->description());
@@ -267,10 +275,12 @@ void Application::handleEvent(const void* sdlEvent) {
             // repeat a touch we handled as a finger.
             break;
         case SDL_KEYDOWN:
+            // While a field is edited its keys (backspace, enter) are the field's.
+            if (SdlTextInput::handleEvent(e)) break;
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) Input::back();
             break;
         case SDL_TEXTINPUT:
-            if (TextInput::active()) TextInput::deliver(e.text.text);
+            SdlTextInput::handleEvent(e);
             break;
         default:
             break;
@@ -340,7 +350,7 @@ void Application::shutdown() {
     FrameLoop::shutdown();
     Audio::shutDown();
     Haptics::close();
-    TextInput::stop();
+    if (TextInput::backend() == &sdlTextInput()) TextInput::setBackend(nullptr);
     if (hasGl()) {
         DebugMenu::shutdown();  // before the context goes
     }

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
+#include "engine/ui/InputField.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <SDL.h>
@@ -170,21 +171,27 @@ TEST_F(ApplicationTest, QuitEndsTheLoopAndHeadlessFramesRun) {
     EXPECT_FALSE(Application::runFrame(0.1f));
 }
 
-TEST_F(ApplicationTest, TextGoesToTheListenerOnlyWhileInputIsActive) {
-    std::string typed;
-    TextInput::setListener([&](const std::string& t) { typed += t; });
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, "ab", sizeof e.text.text);
-    feed(e);
-    TextInput::start();
-    feed(e);
-    TextInput::stop();
-    feed(e);
-    EXPECT_EQ(typed, "ab");
+TEST_F(ApplicationTest, TypingReachesOnlyTheFieldBeingEdited) {
+    InputField& field = GameObject::create("field").addComponent<InputField>();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "ab", sizeof text.text.text);
+    SDL_Event backspace{};
+    backspace.type = SDL_KEYDOWN;
+    backspace.key.keysym.sym = SDLK_BACKSPACE;
+
+    feed(text);
+    EXPECT_EQ(field.text(), "") << "nothing is edited yet";
+    field.activate();
+    feed(text);
+    feed(text);
+    feed(backspace);
+    EXPECT_EQ(field.text(), "aba");
+    field.deactivate();
+    feed(text);
+    EXPECT_EQ(field.text(), "aba");
     Clipboard::setText("code 42");
     EXPECT_EQ(Clipboard::text(), "code 42");
-    TextInput::setListener({});
 }
 
 TEST_F(ApplicationTest, HapticsSaySoOnceWhetherOrNotADeviceExists) {
