@@ -9,8 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
-#include "engine/ui/InputField.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/InputField.h"
 
 #include <SDL.h>
 
