@@ -8,12 +8,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Queries.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TempDataFolder.h"
+#include "game/world/FeedbackTemplates.h"
 #include "game/world/SoundManager.h"
 
 #include <functional>
@@ -227,6 +229,30 @@ TEST_F(SoundManagerTest, TheFirstServiceOutlivesSceneLoadsAndALaterOneDestroysIt
     EXPECT_EQ(first->soundCurrency.simultaneousPlayCount, 0);
     first->PlaySound(first->soundCurrency, true, 1.f);
     EXPECT_FLOAT_EQ(device->startGains().back(), 1.f);
+}
+
+TEST_F(SoundManagerTest, DefaultSoundsComeFromTheBankByRole) {
+    SoundBank::synthesize();
+    SoundManager& service = makeService();
+    FeedbackTemplates::AssignSounds(service);
+    const struct {
+        const SoundManager::Sound& sound;
+        const char* clip;
+    } roles[] = {
+        {service.soundButton, "click"},
+        {service.soundCurrency, "coin"},
+        {service.soundRewarded, "fanfare"},
+        {service.soundPlayerDeath, "thud"},
+        {service.soundEndMultiplierPassed, "chime_up"},
+        {service.soundObstaclePass, "whoosh"},
+    };
+    for (const auto& role : roles) {
+        ASSERT_NE(role.sound.clip, nullptr) << role.clip;
+        EXPECT_EQ(role.sound.clip->name(), role.clip);
+        EXPECT_GT(role.sound.clip->length(), 0.f) << role.clip;
+        EXPECT_EQ(role.sound.simultaneousPlayCount, 0);
+    }
+    SoundBank::release();
 }
 
 }  // namespace
