@@ -2,7 +2,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/flow/Preloader.h"
 #include "game/flow/RemoteConfigLoader.h"
+#include "game/flow/SceneManagerTav.h"
 #include "game/sdkfacade/SdkTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +128,32 @@ TEST_F(RemoteConfig, ATrailStepCountThatCannotDivideKeepsItsDefaultWithAWarning)
     EXPECT_EQ(RemoteConfigLoader::GameplayConfig.PlayerMoveSpeed, 45.f);
     EXPECT_EQ(log.count(engine::LogLevel::Warning, "ShopConfig.UnlockTrailEveryXLevel"), 1);
     EXPECT_EQ(log.count(engine::LogLevel::Warning, "GameplayConfig.PlayerMoveSpeed"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class Startup : public RemoteConfig {};
+
+TEST_F(Startup, TheGameSceneLoadsOnlyOnceTheConfigurationIsChosen) {
+    int gameSceneBuilds = 0;
+    engine::SceneManager::registerScene(SceneManagerTav::GameSceneName, [&](engine::Scene&) { ++gameSceneBuilds; });
+    RecordingBackend& backend = useRecording(/*finishInitOnStart=*/false);
+    GameObject& loaderObject = GameObject::create("Loader");
+    RemoteConfigLoader& loader = loaderObject.addComponent<RemoteConfigLoader>();
+    loaderObject.addComponent<Preloader>()._remoteConfig = &loader;
+    engine::Time::setTargetFrameRate(30);
+
+    step(20);
+    EXPECT_EQ(engine::Time::targetFrameRate(), Preloader::TargetFrameRate);
+    EXPECT_EQ(gameSceneBuilds, 0);
+    EXPECT_EQ(engine::SceneManager::activeScene().name(), "Loader");
+
+    backend.FinishInit();
+    step(2);
+    EXPECT_EQ(gameSceneBuilds, 1);
+    EXPECT_EQ(engine::SceneManager::activeScene().name(), SceneManagerTav::GameSceneName);
 }
 
 }  // namespace
