@@ -1,31 +1,86 @@
-// The game. Until the platform layer opens a window, it runs the engine
-// headless for a moment and says so.
+// The game. Until its scenes exist it opens the engine's sandbox scene.
+//   wendrix [--offscreen | --headless] [--frames N] [--screenshot FILE.png]
+// Windowed by default; --offscreen draws without a display (for pictures),
+// --headless runs the same components with nothing drawn. With --frames the
+// run stops after N frames (fixed 1/60 s steps off the window); --screenshot
+// saves the last frame.
+
+#include "Sandbox.h"
 
 #include "engine/async/MainThread.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "game/flow/Rotator.h"
+#include "engine/platform/Application.h"
 
-int main() {
-    using namespace engine;
-    MainThread::markCurrentThread();
-    SceneManager::registerScene("Loader", [](Scene&) {
-        auto& spinner = GameObject::create("Spinner").addComponent<Rotator>();
-        spinner.Rotate = true;
-        spinner.Rotation = {0.f, 90.f, 0.f};
-    });
-    SceneManager::loadSceneNow("Loader");
-    Time::setTargetFrameRate(60);
-    constexpr int kFrames = 30;
-    for (int i = 0; i < kFrames; ++i) {
-        FrameLoop::stepRealtime();
-        FrameLoop::waitForNextFrame();
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Options {
+    engine::RunMode mode = engine::RunMode::Windowed;
+    int frames = -1;
+    std::string screenshot;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag(argv[i]);
+        if (flag == "--offscreen")
+            options.mode = engine::RunMode::Offscreen;
+        else if (flag == "--headless")
+            options.mode = engine::RunMode::Headless;
+        else if (flag == "--frames" && i + 1 < argc) {
+            const std::string_view v(argv[++i]);
+            auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), options.frames);
+            if (error != std::errc() || end != v.data() + v.size() || options.frames < 0) return false;
+        } else if (flag == "--screenshot" && i + 1 < argc)
+            options.screenshot = argv[++i];
+        else
+            return false;
     }
-    Log::info("wendrix: no window yet; ran {} engine frames headless ({:.2f} s of game time)", kFrames,
-              Time::time());
-    FrameLoop::shutdown();
-    return 0;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace engine;
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: wendrix [--offscreen | --headless] [--frames N] [--screenshot FILE.png]\n");
+        return 2;
+    }
+    MainThread::markCurrentThread();
+    AppConfig config;
+    config.mode = options.mode;
+    if (!Application::start(config)) {
+        if (options.mode == RunMode::Windowed)
+            std::fprintf(stderr, "wendrix: no display; try --offscreen or --headless\n");
+        return 1;
+    }
+    Time::setTargetFrameRate(60);
+    sandbox::registerScene();
+    SceneManager::loadSceneNow(sandbox::kSceneName);
+
+    const bool fixed = options.mode != RunMode::Windowed;
+    int frame = 0;
+    while (options.frames < 0 || frame < options.frames) {
+        const bool more = fixed ? Application::runFrame(1.f / 60.f) : Application::runFrame();
+        if (!more) break;
+        ++frame;
+    }
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        if (Application::saveScreenshot(options.screenshot))
+            Log::info("wendrix: saved {}", options.screenshot);
+        else
+            status = 1;
+    }
+    Log::info("wendrix: {} frames, {:.2f} s of game time", frame, Time::time());
+    Application::shutdown();
+    return status;
 }

@@ -1,0 +1,125 @@
+#include "engine/platform/Haptics.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+namespace engine {
+namespace {
+
+struct HapticState {
+    SDL_Haptic* device = nullptr;
+    bool looked = false;
+};
+
+HapticState& haptics() {
+    static HapticState s;
+    return s;
+}
+
+// Opens the first rumble device once; a machine without one is told once.
+SDL_Haptic* device() {
+    HapticState& s = haptics();
+    if (s.looked) return s.device;
+    s.looked = true;
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+        Log::info("Haptics: no haptic support here ({}); feedback is silent", SDL_GetError());
+        return nullptr;
+    }
+    for (int i = 0; i < SDL_NumHaptics() && !s.device; ++i) {
+        SDL_Haptic* h = SDL_HapticOpen(i);
+        if (!h) continue;
+        if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
+            s.device = h;
+        else
+            SDL_HapticClose(h);
+    }
+    if (s.device)
+        Log::info("Haptics: rumble on \"{}\"", SDL_HapticName(0) ? SDL_HapticName(0) : "device");
+    else
+        Log::info("Haptics: no rumble device; feedback is silent");
+    return s.device;
+}
+
+struct TextState {
+    bool active = false;
+    std::function<void(const std::string&)> listener;
+    std::string clipboard;
+};
+
+TextState& textState() {
+    static TextState s;
+    return s;
+}
+
+bool hasVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+}  // namespace
+
+Haptics::Pulse Haptics::pulseOf(HapticPattern pattern) {
+    switch (pattern) {
+        case HapticPattern::LightImpact:
+            return {0.35f, 20};
+        case HapticPattern::HeavyImpact:
+            return {0.9f, 45};
+        case HapticPattern::Success:
+            return {0.55f, 90};
+        case HapticPattern::Failure:
+            return {1.f, 220};
+    }
+    return {0.f, 0};
+}
+
+void Haptics::play(HapticPattern pattern) {
+    SDL_Haptic* h = device();
+    if (!h) return;
+    const Pulse p = pulseOf(pattern);
+    if (SDL_HapticRumblePlay(h, p.strength, p.milliseconds) != 0)
+        Log::warning("Haptics: rumble failed: {}", SDL_GetError());
+}
+
+bool Haptics::available() { return device() != nullptr; }
+
+void Haptics::close() {
+    HapticState& s = haptics();
+    if (s.device) SDL_HapticClose(s.device);
+    if (s.looked && SDL_WasInit(SDL_INIT_HAPTIC)) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    s = HapticState{};
+}
+
+void Clipboard::setText(const std::string& value) {
+    textState().clipboard = value;
+    if (hasVideo() && SDL_SetClipboardText(value.c_str()) != 0)
+        Log::warning("Clipboard: cannot set the system clipboard: {}", SDL_GetError());
+}
+
+std::string Clipboard::text() {
+    if (!hasVideo() || SDL_HasClipboardText() != SDL_TRUE) return textState().clipboard;
+    char* value = SDL_GetClipboardText();
+    std::string out = value ? value : "";
+    SDL_free(value);
+    return out;
+}
+
+void TextInput::start() {
+    textState().active = true;
+    if (hasVideo()) SDL_StartTextInput();
+}
+
+void TextInput::stop() {
+    if (!textState().active) return;
+    textState().active = false;
+    if (hasVideo()) SDL_StopTextInput();
+}
+
+bool TextInput::active() { return textState().active; }
+
+void TextInput::setListener(std::function<void(const std::string&)> listener) {
+    textState().listener = std::move(listener);
+}
+
+void TextInput::deliver(const std::string& typed) {
+    if (textState().active && textState().listener) textState().listener(typed);
+}
+
+}  // namespace engine

@@ -1,0 +1,443 @@
+#include "engine/render/gl/GlDevice.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlShaders.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+GLuint compile(GLenum stage, const char* source) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::error("GL: shader does not compile: {}", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+struct Program {
+    GLuint id = 0;
+    GLint viewProjection = -1, uvTransform = -1, texture = -1, hasTexture = -1, camera = -1, lightDirection = -1,
+          lightColor = -1, ambient = -1, fogColor = -1, fogRange = -1, fog = -1, surface = -1, shape = -1,
+          additive = -1;
+
+    bool link(const char* vertex, const char* fragment) {
+        const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+        const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+        if (vs == 0 || fs == 0) return false;
+        id = glCreateProgram();
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            char log[1024] = {};
+            glGetProgramInfoLog(id, sizeof log, nullptr, log);
+            Log::error("GL: program does not link: {}", log);
+            glDeleteProgram(id);
+            id = 0;
+            return false;
+        }
+        viewProjection = glGetUniformLocation(id, "uViewProjection");
+        uvTransform = glGetUniformLocation(id, "uUvTransform");
+        texture = glGetUniformLocation(id, "uTexture");
+        hasTexture = glGetUniformLocation(id, "uHasTexture");
+        camera = glGetUniformLocation(id, "uCamera");
+        lightDirection = glGetUniformLocation(id, "uLightDirection");
+        lightColor = glGetUniformLocation(id, "uLightColor");
+        ambient = glGetUniformLocation(id, "uAmbient");
+        fogColor = glGetUniformLocation(id, "uFogColor");
+        fogRange = glGetUniformLocation(id, "uFogRange");
+        fog = glGetUniformLocation(id, "uFog");
+        surface = glGetUniformLocation(id, "uSurface");
+        shape = glGetUniformLocation(id, "uShape");
+        additive = glGetUniformLocation(id, "uAdditive");
+        return true;
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint32_t version = 0;
+};
+
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    std::uint32_t version = 0;
+};
+
+void setBlend(BlendMode blend) {
+    if (blend == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (blend == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+struct GlDevice::Impl {
+    Program lit, unlit, dynamic;
+    bool programsOk = false;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::unordered_map<std::uint64_t, GLuint> textures;
+    std::unordered_map<std::uint64_t, GpuTarget> targets;
+    GLuint instanceBuffer = 0;
+    GLsizeiptr instanceCapacity = 0;
+    GLuint dynamicVao = 0, dynamicBuffer = 0;
+    GLsizeiptr dynamicCapacity = 0;
+
+    void createAll() {
+        programsOk = lit.link(glsl::meshVertex, glsl::litFragment) &&
+                     unlit.link(glsl::meshVertex, glsl::unlitFragment) &&
+                     dynamic.link(glsl::dynamicVertex, glsl::dynamicFragment);
+        glGenBuffers(1, &instanceBuffer);
+        glGenVertexArrays(1, &dynamicVao);
+        glGenBuffers(1, &dynamicBuffer);
+        glBindVertexArray(dynamicVao);
+        glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer);
+        const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+        glBindVertexArray(0);
+        instanceCapacity = 0;
+        dynamicCapacity = 0;
+    }
+
+    void forgetAll() {
+        meshes.clear();
+        textures.clear();
+        targets.clear();
+        lit = unlit = dynamic = Program{};
+        instanceBuffer = dynamicVao = dynamicBuffer = 0;
+        programsOk = false;
+    }
+
+    void deleteAll() {
+        for (auto& [id, m] : meshes) deleteMesh(m);
+        for (auto& [id, t] : textures) glDeleteTextures(1, &t);
+        for (auto& [id, t] : targets) deleteTarget(t);
+        for (Program* p : {&lit, &unlit, &dynamic})
+            if (p->id) glDeleteProgram(p->id);
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteBuffers(1, &dynamicBuffer);
+        glDeleteVertexArrays(1, &dynamicVao);
+        forgetAll();
+    }
+
+    static void deleteMesh(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    static void deleteTarget(GpuTarget& t) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+
+    GpuMesh& meshFor(const Mesh& mesh) {
+        GpuMesh& m = meshes[mesh.id()];
+        if (m.version == mesh.version()) return m;
+        if (m.vao == 0) {
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vbo);
+            glGenBuffers(1, &m.ibo);
+        }
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
+                     mesh.vertices().data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+                     mesh.indices().data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        // Instance attributes come from the shared instance buffer; their
+        // offsets are set per batch.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (GLuint a = 3; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        m.indexCount = static_cast<GLsizei>(mesh.indices().size());
+        m.version = mesh.version();
+        return m;
+    }
+
+    GLuint textureFor(const Texture& texture) {
+        GLuint& t = textures[texture.id()];
+        if (t != 0) return t;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        return t;
+    }
+
+    GpuTarget* targetFor(const RenderTexture& target) {
+        GpuTarget& t = targets[target.id()];
+        if (t.version == target.version()) return t.fbo ? &t : nullptr;
+        if (t.fbo) deleteTarget(t);
+        t = GpuTarget{};
+        t.version = target.version();
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width(), target.height());
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Log::error("GL: render texture \"{}\" ({}x{}) is incomplete (status 0x{:x}); its camera draws nothing",
+                       target.name(), target.width(), target.height(), status);
+            deleteTarget(t);
+            t.fbo = 0;
+            return nullptr;
+        }
+        return &t;
+    }
+
+    void frameUniforms(const Program& p, const CameraPass& pass) {
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &pass.viewProjection[0][0]);
+        glUniform3fv(p.camera, 1, &pass.cameraPosition[0]);
+        glUniform3fv(p.lightDirection, 1, &pass.lightDirection[0]);
+        glUniform3fv(p.lightColor, 1, &pass.lightColor[0]);
+        glUniform3fv(p.ambient, 1, &pass.ambient[0]);
+        glUniform3fv(p.fogColor, 1, &pass.fogColor[0]);
+        glUniform2fv(p.fogRange, 1, &pass.fogRange[0]);
+        glUniform1i(p.texture, 0);
+    }
+};
+
+GlDevice::GlDevice() : impl(std::make_unique<Impl>()) {
+    impl->createAll();
+    detail::gpuResourceListener() = this;
+    if (impl->programsOk) Log::info("GL device: {}", description());
+}
+
+GlDevice::~GlDevice() {
+    if (detail::gpuResourceListener() == this) detail::gpuResourceListener() = nullptr;
+    impl->deleteAll();
+}
+
+bool GlDevice::ok() const { return impl->programsOk; }
+
+std::string GlDevice::description() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return fmt::format("{} ({})", version ? version : "?", renderer ? renderer : "?");
+}
+
+int GlDevice::execute(const DrawList& list) {
+    Impl& d = *impl;
+    if (!d.programsOk) return 0;
+    int calls = 0;
+    // One upload of every instance and dynamic vertex of the frame.
+    const auto instanceBytes = static_cast<GLsizeiptr>(list.instances.size() * sizeof(InstanceData));
+    glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+    if (instanceBytes > d.instanceCapacity) {
+        d.instanceCapacity = instanceBytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, d.instanceCapacity, nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, d.instanceCapacity, nullptr, GL_STREAM_DRAW);  // orphan last frame's data
+    }
+    if (instanceBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, instanceBytes, list.instances.data());
+    const auto dynamicBytes = static_cast<GLsizeiptr>(list.dynamicVertices.size() * sizeof(DynamicVertex));
+    glBindBuffer(GL_ARRAY_BUFFER, d.dynamicBuffer);
+    if (dynamicBytes > d.dynamicCapacity) d.dynamicCapacity = dynamicBytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, d.dynamicCapacity, nullptr, GL_STREAM_DRAW);
+    if (dynamicBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, dynamicBytes, list.dynamicVertices.data());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // left-handed world: clockwise on screen faces the viewer
+    for (const CameraPass& pass : list.passes) {
+        if (pass.target) {
+            GpuTarget* t = d.targetFor(*pass.target);
+            if (!t) continue;
+            glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        glViewport(0, 0, pass.width, pass.height);
+        glDepthMask(GL_TRUE);
+        if (pass.clearMode == ClearMode::Color) {
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (pass.clearMode == ClearMode::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        const Program* current = nullptr;
+        for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+            const MeshBatch& batch = list.batches[b];
+            const Program& p = batch.state.shader == ShaderKind::Lit ? d.lit : d.unlit;
+            if (&p != current) {
+                glUseProgram(p.id);
+                d.frameUniforms(p, pass);
+                current = &p;
+            }
+            const DrawState& s = batch.state;
+            glUniform4fv(p.uvTransform, 1, &s.uvTransform[0]);
+            glUniform1f(p.fog, s.fog ? 1.f : 0.f);
+            const glm::vec4 surface(s.specular, std::max(s.glossiness, 1.f), s.rim, s.emission);
+            glUniform4fv(p.surface, 1, &surface[0]);
+            glActiveTexture(GL_TEXTURE0);
+            if (s.texture) {
+                glBindTexture(GL_TEXTURE_2D, d.textureFor(*s.texture));
+                glUniform1f(p.hasTexture, 1.f);
+            } else {
+                glBindTexture(GL_TEXTURE_2D, 0);
+                glUniform1f(p.hasTexture, 0.f);
+            }
+            if (s.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            setBlend(s.blend);
+            GpuMesh& m = d.meshFor(*batch.mesh);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+            const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+            const std::size_t base = batch.firstInstance * sizeof(InstanceData);
+            for (GLuint col = 0; col < 4; ++col)
+                glVertexAttribPointer(
+                    3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                    reinterpret_cast<void*>(base + offsetof(InstanceData, model) + col * sizeof(glm::vec4)));
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch.instanceCount));
+            ++calls;
+        }
+        if (pass.dynamicCount > 0) {
+            glUseProgram(d.dynamic.id);
+            d.frameUniforms(d.dynamic, pass);
+            glDisable(GL_CULL_FACE);
+            glBindVertexArray(d.dynamicVao);
+            for (std::uint32_t k = pass.firstDynamic; k < pass.firstDynamic + pass.dynamicCount; ++k) {
+                const DynamicBatch& batch = list.dynamicBatches[k];
+                setBlend(batch.blend);
+                glUniform1f(d.dynamic.shape, static_cast<float>(batch.shape));
+                glUniform1f(d.dynamic.additive, batch.blend == BlendMode::Additive ? 1.f : 0.f);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex),
+                             static_cast<GLsizei>(batch.vertexCount));
+                ++calls;
+            }
+        }
+        glBindVertexArray(0);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return calls;
+}
+
+bool GlDevice::readPixels(const RenderTexture* target, int width, int height, std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0) return false;
+    if (target) {
+        GpuTarget* t = impl->targetFor(*target);
+        if (!t) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlDevice::contextLost() {
+    // The old names died with their context: forget them without deleting,
+    // then build programs and buffers in the new one; meshes, textures and
+    // targets follow lazily at their next use.
+    impl->forgetAll();
+    impl->createAll();
+    Log::info("GL device: context rebuilt ({})", impl->programsOk ? "ok" : "programs failed");
+}
+
+void GlDevice::finish() { glFinish(); }
+
+unsigned GlDevice::colorTextureOf(const RenderTexture& target) {
+    GpuTarget* t = impl->targetFor(target);
+    return t ? t->color : 0u;
+}
+
+int GlDevice::gpuObjectCount() const {
+    return static_cast<int>(impl->meshes.size() + impl->textures.size() + impl->targets.size());
+}
+
+void GlDevice::meshDestroyed(std::uint64_t id) {
+    auto it = impl->meshes.find(id);
+    if (it == impl->meshes.end()) return;
+    Impl::deleteMesh(it->second);
+    impl->meshes.erase(it);
+}
+
+void GlDevice::textureDestroyed(std::uint64_t id) {
+    auto it = impl->textures.find(id);
+    if (it == impl->textures.end()) return;
+    glDeleteTextures(1, &it->second);
+    impl->textures.erase(it);
+}
+
+void GlDevice::renderTextureDestroyed(std::uint64_t id) {
+    auto it = impl->targets.find(id);
+    if (it == impl->targets.end()) return;
+    Impl::deleteTarget(it->second);
+    impl->targets.erase(it);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+template <typename Signature, std::size_t Capacity = 32>
+class SmallFunction;
+
+/// A callable stored in place when it fits `Capacity` bytes (a lambda holding a
+/// few pointers or numbers, or a std::function), on the heap otherwise. Pooled
+/// tweens keep their callbacks in these, so a steady frame does not allocate.
+/// Neither copyable nor movable: it lives inside a pooled slot.
+template <typename R, typename... Args, std::size_t Capacity>
+class SmallFunction<R(Args...), Capacity> {
+public:
+    SmallFunction() = default;
+    SmallFunction(const SmallFunction&) = delete;
+    SmallFunction& operator=(const SmallFunction&) = delete;
+    ~SmallFunction() { reset(); }
+
+    /// Replaces the stored callable with `f`.
+    template <typename F>
+    void emplace(F&& f) {
+        using D = std::decay_t<F>;
+        reset();
+        if constexpr (sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t) &&
+                      std::is_nothrow_move_constructible_v<D>) {
+            ::new (static_cast<void*>(storage)) D(std::forward<F>(f));
+            invoker = [](void* p, Args... args) -> R { return (*static_cast<D*>(p))(std::forward<Args>(args)...); };
+            destroyer = [](void* p) { static_cast<D*>(p)->~D(); };
+        } else {
+            ::new (static_cast<void*>(storage)) D*(new D(std::forward<F>(f)));
+            invoker = [](void* p, Args... args) -> R { return (**static_cast<D**>(p))(std::forward<Args>(args)...); };
+            destroyer = [](void* p) { delete *static_cast<D**>(p); };
+        }
+    }
+    /// Drops the stored callable (its captures are destroyed).
+    void reset() {
+        if (destroyer) destroyer(storage);
+        invoker = nullptr;
+        destroyer = nullptr;
+    }
+    explicit operator bool() const { return invoker != nullptr; }
+    /// Calls the stored callable; it must be set.
+    R operator()(Args... args) { return invoker(storage, std::forward<Args>(args)...); }
+
+private:
+    alignas(std::max_align_t) unsigned char storage[Capacity];
+    R (*invoker)(void*, Args...) = nullptr;
+    void (*destroyer)(void*) = nullptr;
+};
+
+}  // namespace engine

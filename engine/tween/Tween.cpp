@@ -1,0 +1,839 @@
+#include "engine/tween/Tween.h"
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Rounding.h"
+#include "engine/tween/Sequence.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace engine {
+namespace detail {
+namespace {
+
+constexpr std::uint32_t kChunkBits = 8;
+constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+constexpr int kMaxPathSegments = 1000;
+constexpr std::int64_t kMaxLoopsPerStep = 1000;
+constexpr std::size_t kReservedSteps = 16;
+
+enum Flags : unsigned {
+    OwnCallbacks = 1,    // the node's own start/update/loop/completion callbacks
+    InnerCallbacks = 2,  // callbacks placed inside a sequence and its children's callbacks
+    AutoKill = 4,        // release on completion when auto-kill is on
+};
+
+struct Chunk {
+    std::array<TweenNode, kChunkSize> nodes;
+};
+
+struct ActiveEntry {
+    std::uint32_t slot;
+    std::uint32_t generation;
+};
+
+struct EngineState {
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<std::uint32_t> pendingFree;
+    std::vector<ActiveEntry> active;
+    int depth = 0;  // > 0 while tween code (and so possibly a callback) is on the stack
+    int live = 0;
+    bool hooked = false;
+};
+
+EngineState& state() {
+    static EngineState s;
+    return s;
+}
+
+void flushPendingFree();
+
+// Nodes killed while tween code runs are recycled only when the outermost
+// scope ends, so a callback never runs on (or returns into) a reused slot.
+struct Scope {
+    Scope() { ++state().depth; }
+    ~Scope() {
+        if (--state().depth == 0) flushPendingFree();
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+};
+
+struct BusyGuard {
+    explicit BusyGuard(TweenNode& n) : n(n) { ++n.busy; }
+    ~BusyGuard() { --n.busy; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+    TweenNode& n;
+};
+
+void resetNode(TweenNode& n) {
+    const std::uint32_t generation = n.generation;
+    n.getter.reset();
+    n.setter.reset();
+    n.onStart.reset();
+    n.onUpdate.reset();
+    n.onComplete.reset();
+    n.onKill.reset();
+    n.onStepComplete.reset();
+    n.children.clear();  // capacities are kept: reuse does not allocate
+    n.pathTargets.clear();
+    n.pathEnds.clear();
+    n.kind = NodeKind::Free;
+    n.valueKind = ValueKind::None;
+    n.loopType = LoopType::Restart;
+    n.rotateMode = RotateMode::Shortest;
+    n.ease = Ease::Default;
+    n.unscaled = n.paused = n.started = n.completed = n.killed = false;
+    n.relative = n.snapping = n.hasTarget = n.targetLost = false;
+    n.autoKill = true;
+    n.freshLoop = true;
+    n.busy = 0;
+    n.loops = 1;
+    n.delay = n.duration = 0.f;
+    n.timeScale = 1.f;
+    n.delayElapsed = n.position = 0.0;
+    n.target = ObjectId{};
+    n.parent = kNoSlot;
+    n.childStart = n.lastInsert = 0.0;
+    n.from = n.to = n.endValue = glm::vec4(0.f);
+    n.generation = generation;
+}
+
+void flushPendingFree() {
+    EngineState& s = state();
+    ++s.depth;  // destructors of captured callables may call back into tweens
+    while (!s.pendingFree.empty()) {
+        const std::uint32_t slot = s.pendingFree.back();
+        s.pendingFree.pop_back();
+        resetNode(TweenEngine::node(slot));
+        s.freeSlots.push_back(slot);
+        --s.live;
+    }
+    --s.depth;
+}
+
+void killNode(std::uint32_t slot, bool fireOnKill) {
+    TweenNode& n = TweenEngine::node(slot);
+    if (n.kind == NodeKind::Free || n.killed) return;
+    Scope scope;
+    n.killed = true;
+    if (++n.generation == 0) n.generation = 1;
+    for (const std::uint32_t child : n.children) killNode(child, false);
+    state().pendingFree.push_back(slot);
+    if (fireOnKill && n.onKill) n.onKill();
+}
+
+void killAll() {
+    EngineState& s = state();
+    Scope scope;
+    for (std::uint32_t slot = 0; slot < s.chunks.size() * kChunkSize; ++slot) {
+        if (TweenEngine::node(slot).parent == kNoSlot) killNode(slot, false);
+    }
+    s.active.clear();
+}
+
+bool isBusy(const TweenNode* n) {
+    for (; n; n = n->parent == kNoSlot ? nullptr : &TweenEngine::node(n->parent)) {
+        if (n->busy) return true;
+    }
+    return false;
+}
+
+std::int64_t effectiveLoops(const TweenNode& n) {
+    if (n.loops >= 0) return std::max(1, n.loops);
+    return n.parent != kNoSlot ? std::int64_t{INT_MAX} : -1;
+}
+
+std::int64_t completedLoopsAt(const TweenNode& n, double pos) {
+    const double full = TweenEngine::fullDuration(n);
+    const std::int64_t loops = effectiveLoops(n);
+    if (pos >= full) return loops < 0 ? 1 : loops;
+    if (n.duration <= 0.f) return 0;
+    return static_cast<std::int64_t>(std::floor(pos / n.duration));
+}
+
+// Loop index at `pos` and the time inside that loop; the very end belongs to
+// the last loop (local = duration), any other boundary to the loop it starts.
+std::int64_t loopAt(const TweenNode& n, double pos, double& local) {
+    const double d = n.duration;
+    if (d <= 0.0) {
+        local = 0.0;
+        return 0;
+    }
+    const std::int64_t loops = effectiveLoops(n);
+    if (loops == 1) {  // the common case: no division
+        local = std::clamp(pos, 0.0, d);
+        return 0;
+    }
+    if (loops > 0 && pos >= d * static_cast<double>(loops)) {
+        local = d;
+        return loops - 1;
+    }
+    const std::int64_t index = static_cast<std::int64_t>(std::floor(pos / d));
+    local = std::clamp(pos - static_cast<double>(index) * d, 0.0, d);
+    return index;
+}
+
+float normaliseAngle(float degrees) {
+    float a = std::fmod(degrees, 360.f);
+    if (a < 0.f) a += 360.f;
+    if (a >= 360.f) a = 0.f;
+    return a;
+}
+
+void readStart(TweenNode& n) {
+    n.from = n.getter();
+    switch (n.valueKind) {
+        case ValueKind::Euler: {
+            const RotateMode mode = n.relative ? RotateMode::Add : n.rotateMode;
+            for (int i = 0; i < 3; ++i) {
+                const float start = normaliseAngle(n.from[i]);
+                const float end = n.endValue[i];
+                float delta = 0.f;
+                switch (mode) {
+                    case RotateMode::Shortest:
+                        delta = std::fmod(end, 360.f) - start;
+                        if (std::fabs(delta) > 180.f) delta += delta > 0.f ? -360.f : 360.f;
+                        break;
+                    case RotateMode::Beyond360:
+                        delta = end - start;
+                        break;
+                    case RotateMode::Add:
+                        delta = end;
+                        break;
+                }
+                n.from[i] = start;
+                n.to[i] = start + delta;
+            }
+            break;
+        }
+        case ValueKind::Quat: {
+            const glm::quat from = fromVec4<glm::quat>(n.from);
+            const glm::quat end = fromVec4<glm::quat>(n.endValue);
+            n.to = toVec4(n.relative ? from * end : end);
+            break;
+        }
+        case ValueKind::Punch:
+        case ValueKind::Shake:
+            break;
+        default:
+            n.to = n.relative ? n.from + n.endValue : n.endValue;
+            break;
+    }
+}
+
+void applyPath(TweenNode& n, float t) {
+    const std::size_t count = n.pathTargets.size();
+    if (count == 0) return;
+    std::size_t i = 0;
+    while (i + 1 < count && t > n.pathEnds[i]) ++i;
+    const float segStart = i == 0 ? 0.f : n.pathEnds[i - 1];
+    const float segLength = n.pathEnds[i] - segStart;
+    float s = segLength > 0.f ? std::clamp((t - segStart) / segLength, 0.f, 1.f) : 1.f;
+    if (n.valueKind == ValueKind::Punch) s = evaluateEase(Ease::OutQuad, s);
+    const glm::vec3 a = i == 0 ? glm::vec3(0.f) : n.pathTargets[i - 1];
+    const glm::vec3 b = n.pathTargets[i];
+    const glm::vec3 offset = s >= 1.f ? b : a + (b - a) * s;
+    glm::vec3 v = glm::vec3(n.from) + offset;
+    if (n.snapping) {
+        for (int k = 0; k < 3; ++k) v[k] = static_cast<float>(roundHalfToEven(v[k]));
+    }
+    n.setter(glm::vec4(v, 0.f));
+}
+
+// Writes the value at progress p (0..1) of one loop.
+void applyProgress(TweenNode& n, float p) {
+    if (n.valueKind == ValueKind::None) return;
+    if (n.valueKind == ValueKind::Punch || n.valueKind == ValueKind::Shake) {
+        applyPath(n, p * n.duration);
+        return;
+    }
+    const float f = evaluateEase(n.ease, p);
+    if (n.valueKind == ValueKind::Quat) {
+        const glm::quat q = f >= 1.f ? fromVec4<glm::quat>(n.to)
+                                     : glm::slerp(fromVec4<glm::quat>(n.from), fromVec4<glm::quat>(n.to), f);
+        n.setter(toVec4(q));
+        return;
+    }
+    // The ends are written exactly: a tween lands on its end value, not next to it.
+    if (f == 1.f)
+        n.setter(n.to);
+    else if (f == 0.f)
+        n.setter(n.from);
+    else
+        n.setter(n.from + (n.to - n.from) * f);
+}
+
+void applyAt(TweenNode& n, double pos) {
+    if (n.duration <= 0.f) {
+        applyProgress(n, pos >= TweenEngine::fullDuration(n) ? 1.f : 0.f);
+        return;
+    }
+    double local = 0.0;
+    const std::int64_t index = loopAt(n, pos, local);
+    if (n.loopType == LoopType::Yoyo && (index & 1)) local = n.duration - local;
+    applyProgress(n, static_cast<float>(local / n.duration));
+}
+
+bool targetGone(TweenNode& n) {
+    if (n.targetLost) return true;
+    if (n.hasTarget && !Object::isAlive(n.target)) n.targetLost = true;
+    return n.targetLost;
+}
+
+void rewindChildren(TweenNode& seq) {
+    for (auto it = seq.children.rbegin(); it != seq.children.rend(); ++it) {
+        TweenNode& c = TweenEngine::node(*it);
+        if (c.kind == NodeKind::Callback || !c.started) continue;
+        if (!targetGone(c)) {
+            if (c.kind == NodeKind::Sequence)
+                rewindChildren(c);
+            else
+                applyProgress(c, 0.f);
+        }
+        c.position = 0.0;
+        c.completed = false;
+        c.freshLoop = true;
+    }
+}
+
+void gotoPosition(std::uint32_t slot, double pos, unsigned flags);
+
+void runTimeline(std::uint32_t slot, double from, double to, bool fresh, unsigned flags) {
+    TweenNode& seq = TweenEngine::node(slot);
+    const bool forward = to >= from;
+    const bool inner = flags & InnerCallbacks;
+    const unsigned childFlags = inner ? (OwnCallbacks | InnerCallbacks) : 0u;
+    const std::size_t count = seq.children.size();
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::uint32_t childSlot = seq.children[forward ? j : count - 1 - j];
+        TweenNode& c = TweenEngine::node(childSlot);
+        if (c.kind == NodeKind::Callback) {
+            const double t = c.childStart;
+            const bool due = forward ? ((t > from || (fresh && t == from)) && t <= to) : (t < from && t >= to);
+            if (due && inner && c.onComplete) {
+                c.onComplete();
+                if (seq.killed) return;
+            }
+            continue;
+        }
+        if (targetGone(c)) continue;
+        double local = to - c.childStart;
+        if (local < 0.0) {
+            if (c.started && c.position > 0.0) gotoPosition(childSlot, 0.0, childFlags);
+        } else {
+            local = std::min(local, TweenEngine::fullDuration(c));
+            if (c.started && local == c.position) continue;
+            gotoPosition(childSlot, local, childFlags);
+        }
+        if (seq.killed) return;
+    }
+}
+
+double easeTimeline(const TweenNode& seq, double t) {
+    if (seq.ease == Ease::Default || seq.ease == Ease::Linear) return t;
+    const double d = seq.duration;
+    return static_cast<double>(evaluateEase(seq.ease, static_cast<float>(t / d))) * d;
+}
+
+void advanceSequence(std::uint32_t slot, double prev, double pos, unsigned flags) {
+    TweenNode& seq = TweenEngine::node(slot);
+    const double d = seq.duration;
+    if (d <= 0.0) {
+        if (seq.freshLoop) {
+            seq.freshLoop = false;
+            runTimeline(slot, 0.0, 0.0, true, flags);
+        }
+        return;
+    }
+    double localPrev = 0.0;
+    double localNew = 0.0;
+    std::int64_t kPrev = loopAt(seq, prev, localPrev);
+    const std::int64_t kNew = loopAt(seq, pos, localNew);
+    const int step = pos >= prev ? 1 : -1;
+    if (step > 0 && kNew - kPrev > kMaxLoopsPerStep) {
+        // A huge step over a tiny looping sequence: play only the last loops.
+        kPrev = kNew - 1;
+        localPrev = 0.0;
+    }
+    for (std::int64_t k = kPrev;; k += step) {
+        double a = 0.0;
+        double b = 0.0;
+        if (step > 0) {
+            a = k == kPrev ? localPrev : 0.0;
+            b = k == kNew ? localNew : d;
+            if (k > kPrev && seq.loopType == LoopType::Restart) {
+                rewindChildren(seq);
+                seq.freshLoop = true;
+            }
+        } else {
+            a = k == kPrev ? localPrev : d;
+            b = k == kNew ? localNew : 0.0;
+        }
+        const bool mirrored = seq.loopType == LoopType::Yoyo && (k & 1);
+        if (mirrored) {
+            a = d - a;
+            b = d - b;
+        }
+        runTimeline(slot, easeTimeline(seq, a), easeTimeline(seq, b), step > 0 && seq.freshLoop && !mirrored, flags);
+        seq.freshLoop = false;
+        if (seq.killed || k == kNew) return;
+    }
+}
+
+void gotoPosition(std::uint32_t slot, double pos, unsigned flags) {
+    TweenNode& n = TweenEngine::node(slot);
+    BusyGuard busy(n);
+    const bool own = flags & OwnCallbacks;
+    if (!n.started) {
+        n.started = true;
+        if (n.kind == NodeKind::Tweener) readStart(n);
+        if (own && n.onStart) {
+            n.onStart();
+            if (n.killed) return;
+        }
+    }
+    const double full = TweenEngine::fullDuration(n);
+    pos = std::clamp(pos, 0.0, full);
+    const double prev = n.position;
+    n.position = pos;
+    if (n.kind == NodeKind::Tweener)
+        applyAt(n, pos);
+    else if (n.kind == NodeKind::Sequence)
+        advanceSequence(slot, prev, pos, flags);
+    if (n.killed) return;
+    if (pos < full) n.completed = false;
+    if (own && n.onUpdate) {
+        n.onUpdate();
+        if (n.killed) return;
+    }
+    if (own && n.onStepComplete) {
+        for (std::int64_t i = completedLoopsAt(n, prev); i < completedLoopsAt(n, pos); ++i) {
+            n.onStepComplete();
+            if (n.killed) return;
+        }
+    }
+    if (pos >= full && !n.completed) {
+        n.completed = true;
+        if (own && n.onComplete) {
+            n.onComplete();
+            if (n.killed) return;
+        }
+        if ((flags & AutoKill) && n.autoKill && n.parent == kNoSlot) killNode(slot, true);
+    }
+}
+
+void advance(std::uint32_t slot, double dt) {
+    TweenNode& n = TweenEngine::node(slot);
+    if (n.delayElapsed < n.delay) {
+        n.delayElapsed += dt;
+        if (n.delayElapsed <= n.delay) return;
+        dt = n.delayElapsed - n.delay;
+        n.delayElapsed = n.delay;
+    }
+    gotoPosition(slot, n.position + dt, OwnCallbacks | InnerCallbacks | AutoKill);
+}
+
+void updateAll() {
+    EngineState& s = state();
+    Scope scope;
+    const double scaled = Time::deltaTime();
+    const double unscaled = Time::unscaledDeltaTime();
+    // Tweens created by callbacks during this pass start on the next frame.
+    const std::size_t count = s.active.size();
+    bool stale = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ActiveEntry entry = s.active[i];
+        TweenNode& n = TweenEngine::node(entry.slot);
+        if (n.generation != entry.generation || n.killed || n.parent != kNoSlot) {
+            stale = true;
+            continue;
+        }
+        if (n.hasTarget && !Object::isAlive(n.target)) {
+            killNode(entry.slot, false);
+            stale = true;
+            continue;
+        }
+        if (n.paused || n.completed) continue;
+        const double dt = (n.unscaled ? unscaled : scaled) * n.timeScale;
+        if (dt > 0.0) {
+            advance(entry.slot, dt);
+            stale = stale || n.generation != entry.generation;
+        }
+    }
+    // Kills made outside this pass (handles, sequences taking a tween) are
+    // found on the next pass; most frames remove nothing and skip the sweep.
+    if (!stale) return;
+    std::erase_if(s.active, [](const ActiveEntry& e) {
+        const TweenNode& n = TweenEngine::node(e.slot);
+        return n.generation != e.generation || n.killed || n.parent != kNoSlot;
+    });
+}
+
+void ensureHooks() {
+    EngineState& s = state();
+    if (s.hooked) return;
+    s.hooked = true;
+    FrameLoop::addHook(FramePhase::AfterUpdate, [] { updateAll(); });
+    FrameLoop::addHook(FramePhase::Shutdown, [] { killAll(); });
+}
+
+glm::vec3 clampLength(glm::vec3 v, float maxLength) {
+    const float length = glm::length(v);
+    if (length > maxLength && length > 0.f) return v * (maxLength / length);
+    return v;
+}
+
+int segmentCount(int vibrato, float duration) {
+    const int n = std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
+    if (n > kMaxPathSegments) {
+        Log::warning("punch or shake with {} swings capped at {}", n, kMaxPathSegments);
+        return kMaxPathSegments;
+    }
+    return n;
+}
+
+// Segment i lasts duration × (i + 1) / (n (n + 1) / 2): later swings are longer.
+void growingSegments(TweenNode& node, int n, float duration) {
+    const double total = n * (n + 1) / 2.0;
+    double end = 0.0;
+    for (int i = 0; i < n; ++i) {
+        end += duration * (i + 1) / total;
+        node.pathEnds.push_back(static_cast<float>(end));
+    }
+    node.pathEnds.back() = duration;
+}
+
+}  // namespace
+
+std::uint32_t TweenEngine::create(NodeKind kind, Object* target) {
+    EngineState& s = state();
+    ensureHooks();
+    if (s.freeSlots.empty()) {
+        const auto base = static_cast<std::uint32_t>(s.chunks.size()) * kChunkSize;
+        s.chunks.push_back(std::make_unique<Chunk>());
+        // Room for a typical punch, shake or small sequence in every node, so
+        // which recycled slot a new tween lands in never decides whether a
+        // steady frame allocates.
+        for (TweenNode& n : s.chunks.back()->nodes) {
+            n.children.reserve(kReservedSteps);
+            n.pathTargets.reserve(kReservedSteps);
+            n.pathEnds.reserve(kReservedSteps);
+        }
+        s.freeSlots.reserve(s.freeSlots.size() + kChunkSize);
+        s.pendingFree.reserve(s.chunks.size() * kChunkSize);
+        for (std::uint32_t i = kChunkSize; i-- > 0;) s.freeSlots.push_back(base + i);
+    }
+    const std::uint32_t slot = s.freeSlots.back();
+    s.freeSlots.pop_back();
+    TweenNode& n = node(slot);
+    n.kind = kind;
+    if (target) {
+        n.hasTarget = true;
+        n.target = target->instanceId();
+    }
+    if (kind != NodeKind::Callback) s.active.push_back({slot, n.generation});
+    ++s.live;
+    return slot;
+}
+
+TweenNode& TweenEngine::node(std::uint32_t slot) {
+    return state().chunks[slot >> kChunkBits]->nodes[slot & (kChunkSize - 1)];
+}
+
+TweenNode* TweenEngine::find(std::uint32_t slot, std::uint32_t generation) {
+    EngineState& s = state();
+    if (generation == 0 || (slot >> kChunkBits) >= s.chunks.size()) return nullptr;
+    TweenNode& n = node(slot);
+    if (n.generation != generation || n.kind == NodeKind::Free || n.killed) return nullptr;
+    // The target's memory is gone once it is destroyed: a control or query
+    // between its destruction and the next tween update must not reach it.
+    if (n.parent == kNoSlot && n.hasTarget && !Object::isAlive(n.target)) {
+        killNode(slot, false);
+        return nullptr;
+    }
+    return &n;
+}
+
+double TweenEngine::fullDuration(const TweenNode& n) {
+    if (n.kind == NodeKind::Callback) return 0.0;
+    const double d = n.duration;
+    const std::int64_t loops = effectiveLoops(n);
+    if (loops < 0) return d > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return d * static_cast<double>(loops);
+}
+
+int TweenEngine::liveCount() { return state().live; }
+
+TweenNode* callbackOwner(std::uint32_t slot, std::uint32_t generation) {
+    TweenNode* n = TweenEngine::find(slot, generation);
+    if (n && n->busy) {
+        Log::warning("a tween's callbacks cannot be replaced while they run; ignored");
+        return nullptr;
+    }
+    return n;
+}
+
+void checkDuration(float& duration) {
+    if (!(duration >= 0.f) || !std::isfinite(duration)) {
+        Log::warning("tween duration {} is not a finite non-negative number; using 0", duration);
+        duration = 0.f;
+    }
+}
+
+void buildPunch(std::uint32_t slot, glm::vec3 direction, float duration, int vibrato, float elasticity) {
+    TweenNode& node = TweenEngine::node(slot);
+    elasticity = std::clamp(elasticity, 0.f, 1.f);
+    const int n = segmentCount(vibrato, duration);
+    const float strength = glm::length(direction);
+    const float decay = strength / static_cast<float>(n);
+    node.pathTargets.push_back(direction);
+    for (int i = 1; i < n - 1; ++i) {
+        const float s = strength - static_cast<float>(i) * decay;
+        node.pathTargets.push_back(i % 2 ? -clampLength(direction, s * elasticity) : clampLength(direction, s));
+    }
+    node.pathTargets.push_back(glm::vec3(0.f));
+    growingSegments(node, n, duration);
+}
+
+void buildShake(std::uint32_t slot, float duration, glm::vec3 strength, bool vectorStrength, int vibrato,
+                float randomness, bool fadeOut) {
+    TweenNode& node = TweenEngine::node(slot);
+    const int n = segmentCount(vibrato, duration);
+    float magnitude = vectorStrength ? glm::length(strength) : strength.x;
+    const float decay = magnitude / static_cast<float>(n);
+    if (fadeOut) {
+        growingSegments(node, n, duration);
+    } else {
+        for (int i = 0; i < n; ++i)
+            node.pathEnds.push_back(duration * static_cast<float>(i + 1) / static_cast<float>(n));
+        node.pathEnds.back() = duration;
+    }
+    constexpr float toRadians = 3.14159265358979f / 180.f;
+    float angle = Random::range(0.f, 360.f);
+    for (int i = 0; i < n - 1; ++i) {
+        if (i > 0) angle = angle - 180.f + Random::range(-randomness, randomness);
+        glm::vec3 v(magnitude * std::cos(angle * toRadians), magnitude * std::sin(angle * toRadians), 0.f);
+        const float turn = Random::range(-randomness, randomness) * toRadians;
+        v = glm::vec3(v.x * std::cos(turn), v.y, -v.x * std::sin(turn));
+        if (vectorStrength) {
+            v = glm::vec3(clampLength(v, strength.x).x, clampLength(v, strength.y).y, clampLength(v, strength.z).z);
+            const float length = glm::length(v);
+            v = length > 0.f ? v * (magnitude / length) : glm::vec3(0.f);
+            if (fadeOut) {
+                magnitude -= decay;
+                strength = clampLength(strength, magnitude);
+            }
+        } else if (fadeOut) {
+            magnitude -= decay;
+        }
+        node.pathTargets.push_back(v);
+    }
+    node.pathTargets.push_back(glm::vec3(0.f));
+}
+
+}  // namespace detail
+
+using detail::TweenEngine;
+using detail::TweenNode;
+
+namespace {
+
+TweenNode* findNode(std::uint32_t slot, std::uint32_t generation) { return TweenEngine::find(slot, generation); }
+
+}  // namespace
+
+TweenNode* TweenHandle::editable(const char* what) const {
+    TweenNode* n = findNode(slot, generation);
+    if (n && n->parent != detail::kNoSlot) {
+        Log::warning("a tween inside a sequence cannot be {} on its own; control the sequence", what);
+        return nullptr;
+    }
+    return n;
+}
+
+bool TweenHandle::isActive() const { return findNode(slot, generation) != nullptr; }
+
+bool TweenHandle::isPlaying() const {
+    const TweenNode* n = findNode(slot, generation);
+    return n && !n->paused && !n->completed;
+}
+
+bool TweenHandle::isComplete() const {
+    const TweenNode* n = findNode(slot, generation);
+    return n && n->completed;
+}
+
+float TweenHandle::elapsed() const {
+    const TweenNode* n = findNode(slot, generation);
+    return n ? static_cast<float>(n->position) : 0.f;
+}
+
+float TweenHandle::duration(bool includeLoops) const {
+    const TweenNode* n = findNode(slot, generation);
+    if (!n) return 0.f;
+    return includeLoops ? static_cast<float>(TweenEngine::fullDuration(*n)) : n->duration;
+}
+
+int TweenHandle::completedLoops() const {
+    const TweenNode* n = findNode(slot, generation);
+    if (!n) return 0;
+    return static_cast<int>(std::min<std::int64_t>(detail::completedLoopsAt(*n, n->position), INT_MAX));
+}
+
+void TweenHandle::complete(bool withCallbacks) {
+    TweenNode* n = editable("completed");
+    if (!n || n->completed) return;
+    const double full = TweenEngine::fullDuration(*n);
+    if (!std::isfinite(full)) return;
+    if (detail::isBusy(n)) {
+        Log::warning("a tween cannot be completed from inside its own callbacks; ignored");
+        return;
+    }
+    detail::Scope scope;
+    n->delayElapsed = n->delay;
+    detail::gotoPosition(slot, full,
+                         detail::OwnCallbacks | detail::AutoKill | (withCallbacks ? detail::InnerCallbacks : 0u));
+}
+
+void TweenHandle::kill(bool complete) {
+    TweenNode* n = editable("killed");
+    if (!n) return;
+    detail::Scope scope;
+    if (complete && std::isfinite(TweenEngine::fullDuration(*n)) && !n->completed) {
+        if (detail::isBusy(n))
+            Log::warning("a tween cannot be completed from inside its own callbacks; killed only");
+        else
+            this->complete(false);
+    }
+    if (findNode(slot, generation)) detail::killNode(slot, true);
+}
+
+void TweenHandle::pause() {
+    if (TweenNode* n = editable("paused")) n->paused = true;
+}
+
+void TweenHandle::play() {
+    if (TweenNode* n = editable("played")) n->paused = false;
+}
+
+void TweenHandle::restart() {
+    TweenNode* n = editable("restarted");
+    if (!n) return;
+    if (detail::isBusy(n)) {
+        Log::warning("a tween cannot be restarted from inside its own callbacks; ignored");
+        return;
+    }
+    detail::Scope scope;
+    if (n->started && !detail::targetGone(*n)) {
+        if (n->kind == detail::NodeKind::Sequence)
+            detail::rewindChildren(*n);
+        else
+            detail::applyProgress(*n, 0.f);
+    }
+    n->position = 0.0;
+    n->delayElapsed = 0.0;
+    n->completed = false;
+    n->paused = false;
+    n->freshLoop = true;
+}
+
+void TweenHandle::gotoEnd() {
+    TweenNode* n = editable("sent to its end");
+    if (!n) return;
+    if (detail::isBusy(n)) {
+        Log::warning("a tween cannot jump to its end from inside its own callbacks; ignored");
+        return;
+    }
+    const double full = TweenEngine::fullDuration(*n);
+    detail::Scope scope;
+    if (std::isfinite(full)) {
+        n->delayElapsed = n->delay;
+        detail::gotoPosition(slot, full, detail::OwnCallbacks);
+    }
+    if (TweenNode* still = findNode(slot, generation)) still->paused = true;
+}
+
+template <typename Self>
+Self& BasicTween<Self>::setDelay(float seconds) {
+    if (TweenNode* n = findNode(slot, generation)) {
+        if (!(seconds >= 0.f) || !std::isfinite(seconds)) {
+            Log::warning("tween delay {} is not a finite non-negative number; using 0", seconds);
+            seconds = 0.f;
+        }
+        if (n->parent != detail::kNoSlot)
+            Log::warning("the delay of a tween already in a sequence is ignored");
+        else
+            n->delay = seconds;
+    }
+    return static_cast<Self&>(*this);
+}
+
+template <typename Self>
+Self& BasicTween<Self>::setEase(Ease ease) {
+    if (TweenNode* n = findNode(slot, generation)) n->ease = ease;
+    return static_cast<Self&>(*this);
+}
+
+template <typename Self>
+Self& BasicTween<Self>::setLoops(int loops, LoopType type) {
+    if (TweenNode* n = findNode(slot, generation)) {
+        if (n->parent != detail::kNoSlot) {
+            // The sequence measured its duration with the loops it had.
+            Log::warning("the loops of a tween already in a sequence cannot change; ignored");
+            return static_cast<Self&>(*this);
+        }
+        if (loops < -1) Log::warning("tween loops {} read as -1 (for ever)", loops);
+        n->loops = loops < 0 ? -1 : std::max(1, loops);
+        n->loopType = type;
+    }
+    return static_cast<Self&>(*this);
+}
+
+template <typename Self>
+Self& BasicTween<Self>::setUnscaledTime(bool unscaled) {
+    if (TweenNode* n = findNode(slot, generation)) n->unscaled = unscaled;
+    return static_cast<Self&>(*this);
+}
+
+template <typename Self>
+Self& BasicTween<Self>::setTimeScale(float scale) {
+    if (TweenNode* n = findNode(slot, generation)) {
+        if (!(scale >= 0.f) || !std::isfinite(scale)) {
+            Log::warning("tween time scale {} is not a finite non-negative number; using 0", scale);
+            scale = 0.f;
+        }
+        n->timeScale = scale;
+    }
+    return static_cast<Self&>(*this);
+}
+
+template <typename Self>
+Self& BasicTween<Self>::setAutoKill(bool autoKill) {
+    if (TweenNode* n = findNode(slot, generation)) n->autoKill = autoKill;
+    return static_cast<Self&>(*this);
+}
+
+template class BasicTween<Tween>;
+template class BasicTween<Sequence>;
+
+Tween& Tween::setRelative(bool relative) {
+    if (TweenNode* n = findNode(slot, generation)) {
+        if (n->started) Log::warning("setRelative after the tween started has no effect");
+        n->relative = relative;
+    }
+    return *this;
+}
+
+bool waitFinished(const TweenHandle& tween) { return !tween.isActive() || tween.isComplete(); }
+
+}  // namespace engine

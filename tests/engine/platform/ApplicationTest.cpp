@@ -1,0 +1,222 @@
+#include "EngineTest.h"
+
+#include "Sandbox.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Queries.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::string pauseLog;
+
+class PauseProbe : public Component {
+protected:
+    void OnApplicationPause(bool paused) override { pauseLog += paused ? "pause " : "resume "; }
+};
+
+SDL_Event window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event app(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_TouchID touch, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = 0;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event mouse(Uint32 type, Uint32 which) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 100;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+void feed(const SDL_Event& e) { Application::handleEvent(&e); }
+
+class ApplicationTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        AppConfig config;
+        config.mode = RunMode::Headless;
+        ASSERT_TRUE(Application::start(config));
+        GameObject::create("Probe").addComponent<PauseProbe>();
+        pauseLog.clear();
+        Input::addPointerListener([this](const PointerEvent& e) {
+            if (e.type == PointerEventType::Down) downs.push_back(e.position);
+        });
+        Input::addBackListener([this] { ++backs; });
+    }
+    void TearDown() override {
+        Application::shutdown();
+        EngineTest::TearDown();
+    }
+
+    std::vector<glm::vec2> downs;
+    int backs = 0;
+};
+
+}  // namespace
+
+TEST_F(ApplicationTest, PauseAndResumeReachComponentsExactlyOnceEachWay) {
+    const struct {
+        std::string story;
+        std::vector<SDL_Event> events;
+        std::string expected;
+    } cases[] = {
+        {"desktop minimise",
+         {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED),
+          window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         "pause resume "},
+        {"phone to the background",
+         {app(SDL_APP_WILLENTERBACKGROUND), window(SDL_WINDOWEVENT_FOCUS_LOST), app(SDL_APP_DIDENTERBACKGROUND),
+          app(SDL_APP_WILLENTERFOREGROUND), app(SDL_APP_DIDENTERFOREGROUND), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         "pause resume "},
+        {"focus lost twice", {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_LOST)}, "pause "},
+        {"focus back while still minimised",
+         {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         "pause "},
+        {"resize is no pause", {window(SDL_WINDOWEVENT_SIZE_CHANGED)}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.story);
+        pauseLog.clear();
+        for (const SDL_Event& e : c.events) feed(e);
+        EXPECT_EQ(pauseLog, c.expected);
+        EXPECT_EQ(Application::paused(), c.expected == "pause ");
+        // Back to the foreground for the next story.
+        feed(window(SDL_WINDOWEVENT_RESTORED));
+        feed(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+        feed(app(SDL_APP_DIDENTERFOREGROUND));
+        EXPECT_FALSE(Application::paused());
+    }
+}
+
+TEST_F(ApplicationTest, PausingDropsHeldFingers) {
+    feed(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    EXPECT_EQ(Input::touchCount(), 1);
+    feed(app(SDL_APP_WILLENTERBACKGROUND));
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(ApplicationTest, FingersAreTheOnlyPointerPath) {
+    // The mouse as a finger (SDL's mouse touch device) lands in drawable pixels.
+    feed(finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0.5f, 0.25f));
+    feed(finger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0.5f, 0.25f));
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], glm::vec2(270.f, 240.f));
+    // Mouse events, whether SDL made them from a touch or they echo the mouse
+    // that already came as a finger, make no second press.
+    for (const Uint32 which : {static_cast<Uint32>(SDL_TOUCH_MOUSEID), Uint32{0}}) {
+        feed(mouse(SDL_MOUSEBUTTONDOWN, which));
+        feed(mouse(SDL_MOUSEBUTTONUP, which));
+    }
+    EXPECT_EQ(downs.size(), 1u);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(ApplicationTest, EscapeAndTheAndroidBackKeyAreBack) {
+    feed(key(SDLK_ESCAPE));
+    feed(key(SDLK_ESCAPE, true));  // a held key repeats; that is not another back
+    feed(key(SDLK_AC_BACK));
+    feed(key(SDLK_SPACE));
+    EXPECT_EQ(backs, 2);
+    EXPECT_TRUE(Input::backPressed());
+}
+
+TEST_F(ApplicationTest, QuitEndsTheLoopAndHeadlessFramesRun) {
+    EXPECT_TRUE(Application::runFrame(0.1f));
+    EXPECT_EQ(Application::drawableSize(), glm::ivec2(540, 960));
+    EXPECT_FALSE(Application::saveScreenshot("/nonexistent/never.png"));  // nothing is drawn headless
+    feed(app(SDL_QUIT));
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_FALSE(Application::runFrame(0.1f));
+}
+
+TEST_F(ApplicationTest, TextGoesToTheListenerOnlyWhileInputIsActive) {
+    std::string typed;
+    TextInput::setListener([&](const std::string& t) { typed += t; });
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "ab", sizeof e.text.text);
+    feed(e);
+    TextInput::start();
+    feed(e);
+    TextInput::stop();
+    feed(e);
+    EXPECT_EQ(typed, "ab");
+    Clipboard::setText("code 42");
+    EXPECT_EQ(Clipboard::text(), "code 42");
+    TextInput::setListener({});
+}
+
+TEST_F(ApplicationTest, HapticsSaySoOnceWhetherOrNotADeviceExists) {
+    Haptics::close();
+    LogCapture log;
+    for (const HapticPattern p :
+         {HapticPattern::LightImpact, HapticPattern::HeavyImpact, HapticPattern::Success, HapticPattern::Failure})
+        Haptics::play(p);
+    EXPECT_EQ(log.count(LogLevel::Info, "Haptics:"), 1);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0);
+    // The patterns are told apart by strength and length.
+    EXPECT_LT(Haptics::pulseOf(HapticPattern::LightImpact).strength,
+              Haptics::pulseOf(HapticPattern::HeavyImpact).strength);
+    EXPECT_LT(Haptics::pulseOf(HapticPattern::Success).milliseconds,
+              Haptics::pulseOf(HapticPattern::Failure).milliseconds);
+}
+
+TEST_F(ApplicationTest, DraggingTheMouseTurnsTheSandboxTube) {
+    sandbox::registerScene();
+    SceneManager::loadSceneNow(sandbox::kSceneName);
+    ASSERT_TRUE(Application::runFrame(1.f / 60.f));
+    MeshRenderer* tube = findFirstActive<MeshRenderer>();
+    ASSERT_NE(tube, nullptr);
+    const glm::vec3 before = tube->transform().up();
+    // The mouse arrives as fingers of SDL's mouse touch device; 54 px is a tenth of the width.
+    feed(finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0.5f, 0.8f));
+    feed(finger(SDL_FINGERMOTION, SDL_MOUSE_TOUCHID, 0.6f, 0.8f));
+    ASSERT_TRUE(Application::runFrame(1.f / 60.f));
+    feed(finger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0.6f, 0.8f));
+    const float turned = glm::degrees(std::acos(glm::clamp(glm::dot(before, tube->transform().up()), -1.f, 1.f)));
+    EXPECT_NEAR(turned, 54.f * 0.3f, 0.05f);
+    ASSERT_TRUE(Application::runFrame(1.f / 60.f));  // no movement, no turn
+    const float after = glm::degrees(std::acos(glm::clamp(glm::dot(before, tube->transform().up()), -1.f, 1.f)));
+    EXPECT_NEAR(after, turned, 1e-3f);
+}
