@@ -1,0 +1,5 @@
+#include "game/flow/SceneManagerTav.h"
+
+#include "engine/core/SceneManager.h"
+
+void SceneManagerTav::LoadGameScene() { engine::SceneManager::LoadScene(GameSceneName); }
