@@ -1,5 +1,6 @@
 #include "game/adtoken/KivAdData.h"
 
+#include "game/adtoken/KivJsonFields.h"
 #include "game/adtoken/KivTokenConstants.h"
 
 #include <stdexcept>
@@ -10,18 +11,6 @@ using Keys = KivTokenConstants;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-template <typename T>
-Json orNull(const std::optional<T>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
-
-template <typename T>
-std::optional<T> optionalMember(const Json& json, const char* name) {
-    auto found = json.find(name);
-    if (found == json.end() || found->is_null()) return std::nullopt;
-    return found->get<T>();
-}
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 

@@ -1,5 +1,6 @@
 #include "game/adtoken/KivTokenValues.h"
 
+#include "game/adtoken/KivJsonFields.h"
 #include "game/adtoken/KivTokenConstants.h"
 
 #include <stdexcept>
@@ -8,22 +9,6 @@ namespace Pelkin::KIV::Internal {
 
 using Keys = KivTokenConstants;
 using Json = nlohmann::ordered_json;
-
-namespace {
-
-template <typename T>
-Json orNull(const std::optional<T>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
-
-template <typename T>
-std::optional<T> optionalMember(const Json& json, const char* name) {
-    auto found = json.find(name);
-    if (found == json.end() || found->is_null()) return std::nullopt;
-    return found->get<T>();
-}
-
-}  // namespace
 
 Json KivAdsAmount::ToDictionary() const {
     Json map = Json::object();

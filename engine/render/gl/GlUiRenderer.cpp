@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlUiRenderer.h"
 
+#include "engine/render/gl/GlProgram.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlDevice.h"
 
@@ -62,22 +64,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::error("GL UI: shader does not compile: {}", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 struct GlUiRenderer::Impl {
@@ -87,25 +73,7 @@ struct GlUiRenderer::Impl {
     GLsizeiptr capacity = 0, indexCapacity = 0;
 
     void create() {
-        const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
-        const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
-        if (vs && fs) {
-            program = glCreateProgram();
-            glAttachShader(program, vs);
-            glAttachShader(program, fs);
-            glLinkProgram(program);
-            GLint ok = GL_FALSE;
-            glGetProgramiv(program, GL_LINK_STATUS, &ok);
-            if (ok != GL_TRUE) {
-                char log[1024] = {};
-                glGetProgramInfoLog(program, sizeof log, nullptr, log);
-                Log::error("GL UI: program does not link: {}", log);
-                glDeleteProgram(program);
-                program = 0;
-            }
-        }
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
+        program = linkProgram(kVertex, kFragment, "UI");
         if (program) {
             screen = glGetUniformLocation(program, "uScreen");
             sampler = glGetUniformLocation(program, "uTexture");
