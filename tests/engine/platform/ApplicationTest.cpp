@@ -227,3 +227,28 @@ TEST_F(ApplicationTest, DraggingTheMouseTurnsTheSandboxTube) {
     const float after = glm::degrees(std::acos(glm::clamp(glm::dot(before, tube->transform().up()), -1.f, 1.f)));
     EXPECT_NEAR(after, turned, 1e-3f);
 }
+
+namespace {
+
+TEST_F(ApplicationTest, TheSandboxBallPicksUpCoinsByTriggerContact) {
+    sandbox::registerScene();
+    SceneManager::loadSceneNow(sandbox::kSceneName);
+    ASSERT_TRUE(Application::runFrame(1.f / 20.f));
+    MeshRenderer* tube = findFirstActive<MeshRenderer>();
+    ASSERT_NE(tube, nullptr);
+    ASSERT_NE(tube->transform().parent(), nullptr);
+    Transform& world = *tube->transform().parent();
+    const auto coinsLeft = [&world] {
+        int active = 0;
+        for (Transform* c : world.children())
+            if (c->gameObject().name() == "Coin" && c->gameObject().activeInHierarchy()) ++active;
+        return active;
+    };
+    const int before = coinsLeft();
+    ASSERT_GT(before, 0);
+    // At 20 frames a second the ball covers 0.45 units a step: only swept contacts catch every coin on its lane.
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(Application::runFrame(1.f / 20.f));
+    EXPECT_LT(coinsLeft(), before);
+}
+
+}  // namespace
