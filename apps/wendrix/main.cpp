@@ -12,6 +12,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "game/sdkfacade/Gravlet.h"
+#include "game/sdkfacade/SdkDebugMenu.h"
 
 #include <charconv>
 #include <cstdio>
@@ -63,6 +65,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     Time::setTargetFrameRate(60);
+    // The publisher SDK starts with the app; its debug menu (F1) and ad overlays draw above the game.
+    Gravlet::Initialize();
+    SdkDebugMenu::Install();
     sandbox::registerScene();
     SceneManager::loadSceneNow(sandbox::kSceneName);
 

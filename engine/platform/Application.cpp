@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DebugMenu.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/gl/GlDevice.h"
@@ -215,8 +216,7 @@ bool Application::start(const AppConfig& config) {
     Graphics::setDevice(s.device.get());
     refreshDrawable();
     s.started = true;
-    // DEBUG MENU: DebugMenu::init(s.window, s.context) goes here, once the
-    // context is current and the device exists.
+    DebugMenu::init(s.window, s.context);
     Log::info("Application: {} {}x{} ({}x{} pixels), {}", config.mode == RunMode::Offscreen ? "offscreen" : "window",
               config.width, config.height, s.drawable.x, s.drawable.y, s.device->description());
     // Screenshot and test runs stay silent; only a window plays through the speakers.
@@ -282,8 +282,8 @@ namespace {
 void pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // DEBUG MENU: if (hasGl() && DebugMenu::processEvent(&e)) continue;
-        // — the menu takes the events it consumes before the game sees them.
+        // The menu takes the events it consumes before the game sees them.
+        if (hasGl() && DebugMenu::processEvent(&e)) continue;
         Application::handleEvent(&e);
     }
 }
@@ -299,8 +299,8 @@ bool frame(bool fixed, float fixedDelta) {
         SDL_Delay(fixed ? 0 : 50);
         return true;
     }
-    // DEBUG MENU: if (hasGl()) DebugMenu::newFrame(); goes here, so that
-    // components can add to the menu during the frame.
+    // Before the step, so that components can add to the menu during the frame.
+    if (hasGl()) DebugMenu::newFrame();
     if (fixed)
         FrameLoop::Step(fixedDelta);
     else
@@ -308,8 +308,7 @@ bool frame(bool fixed, float fixedDelta) {
     // UI: a UI draw pass over the world belongs right after the world's frame.
     Graphics::renderFrame(s.drawable.x, s.drawable.y);
     if (hasGl()) {
-        // DEBUG MENU: DebugMenu::render() goes here, over the finished frame
-        // and before the swap.
+        DebugMenu::render();  // over the finished frame, before the swap
         SDL_GL_SwapWindow(s.window);
     }
     // When the swap already waits for a refresh at about the target rate, a
@@ -343,7 +342,7 @@ void Application::shutdown() {
     Haptics::close();
     TextInput::stop();
     if (hasGl()) {
-        // DEBUG MENU: DebugMenu::shutdown() goes here, before the context goes.
+        DebugMenu::shutdown();  // before the context goes
     }
     Graphics::setDevice(nullptr);
     s.device.reset();

@@ -8,6 +8,8 @@
 #include "game/world/FXPoolable.h"
 
 #include <glm/vec3.hpp>
+
+#include <cstddef>
 #include <vector>
 
 /// Pools of the death, coin and multiplier effects of the game scene, so the
@@ -32,12 +34,17 @@ public:
     /// no pool gets an error line and is destroyed.
     void Recycle(FXPoolable& poolable);
 
-    /// Idle and playing effects of each pool (what the pools hold now).
+    /// Idle death effects waiting in their queue.
     std::size_t IdleDeathFXCount() const { return _deathFXAvailableQueue.size(); }
+    /// Idle coin effects waiting in their queue.
     std::size_t IdleCoinCollectedFXCount() const { return _coinCollectedFXAvailableQueue.size(); }
+    /// Idle multiplier effects waiting in their queue.
     std::size_t IdleMultiplierFXCount() const { return _multiplierFXAvailableQueue.size(); }
+    /// Death effects playing now.
     std::size_t PlayingDeathFXCount() const { return _deathFXAliveList.size(); }
+    /// Coin effects playing now.
     std::size_t PlayingCoinCollectedFXCount() const { return _coinCollectedFXAliveList.size(); }
+    /// Multiplier effects playing now.
     std::size_t PlayingMultiplierFXCount() const { return _multiplierFXAliveList.size(); }
 
 private:

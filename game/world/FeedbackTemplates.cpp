@@ -33,17 +33,17 @@ engine::ParticleSettings sparkle() {
     engine::ParticleSettings s;
     s.lifetime = 0.45f;
     s.lifetimeVariation = 0.35f;
-    s.speed = 4.5f;
+    s.speed = 5.5f;
     s.speedVariation = 0.5f;
     s.spreadDegrees = 70.f;
     s.gravity = 2.f;
     s.drag = 2.5f;
-    s.startSize = 0.2f;
+    s.startSize = 0.26f;
     s.endSize = 0.f;
-    s.startColor = {1.f, 0.84f, 0.26f, 1.f};  // coin gold
-    s.endColor = {1.f, 0.97f, 0.7f, 0.f};     // fades out through a pale glint
-    s.burstCount = 16;
-    s.blend = engine::BlendMode::Additive;
+    s.startColor = {1.f, 0.86f, 0.3f, 1.f};  // coin gold
+    s.endColor = {1.f, 0.62f, 0.1f, 0.f};    // warms and fades; alpha blended so it reads on a bright tube
+    s.burstCount = 22;
+    s.blend = engine::BlendMode::Transparent;
     s.round = true;
     return s;
 }

@@ -26,13 +26,17 @@ public:
         int simultaneousPlayCount = 0;
     };
 
-    /// Settings key and values of the mute switch.
+    /// Settings key of the mute switch.
     inline static const std::string MUTE_PREF_KEY = "MutePreference";
+    /// Stored value: muted.
     static constexpr int MUTED = 1;
+    /// Stored value: not muted (also what an absent key means).
     static constexpr int UN_MUTED = 0;
-    /// Settings key and values of the music switch.
+    /// Settings key of the music switch.
     inline static const std::string MUSIC_PREF_KEY = "MusicPreference";
+    /// Stored value: music off.
     static constexpr int MUSIC_OFF = 0;
+    /// Stored value: music on (also what an absent key means).
     static constexpr int MUSIC_ON = 1;
 
     /// The live sound service, or null when none exists.

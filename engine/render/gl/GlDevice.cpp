@@ -385,6 +385,9 @@ int GlDevice::execute(const DrawList& list) {
 
 bool GlDevice::readPixels(const RenderTexture* target, int width, int height, std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0) return false;
+    // Errors left by other GL users of the context (the debug menu's backend) are not this read's.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     if (target) {
         GpuTarget* t = impl->targetFor(*target);
         if (!t) return false;

@@ -57,7 +57,10 @@ bool DataReader::WriteFile(const std::string& content, const std::string& fileNa
 }
 
 std::string DataReader::Join(const std::vector<std::string>& elements, const std::string& listName) {
-    std::string text = "{" + nlohmann::json(listName).dump() + ":[";
+    // Appended piece by piece: "literal" + std::string trips a false -Wrestrict in GCC 12's optimiser.
+    std::string text(1, '{');
+    text += nlohmann::json(listName).dump();
+    text += ":[";
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (i > 0) text += ",";
         text += elements[i];

@@ -1,5 +1,6 @@
 #include "engine/core/Event.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,8 +14,8 @@ namespace {
 TEST(EventTest, SubscribersRunInOrderAndCanBeRemoved) {
     Event<int> e;
     std::vector<std::string> calls;
-    SubscriptionId a = e.subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    e.subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    SubscriptionId a = e.subscribe([&](int v) { calls.push_back(fmt::format("a{}", v)); });
+    e.subscribe([&](int v) { calls.push_back(fmt::format("b{}", v)); });
     e.raise(1);
     e.unsubscribe(a);
     e.unsubscribe(999);

@@ -19,6 +19,15 @@ struct TuningProbe {
     bool operator==(const TuningProbe&) const = default;
 };
 
+TuningProbe probe(float speed, int everyXLevel, bool isEnabled, const char* skin) {
+    TuningProbe record;
+    record.Speed = speed;
+    record.EveryXLevel = everyXLevel;
+    record.IsEnabled = isEnabled;
+    record.Skin = skin;
+    return record;
+}
+
 }  // namespace
 
 template <>
@@ -44,10 +53,10 @@ TEST_F(RemoteConfiguration, EachFieldIsTakenOrDefaultedOnItsOwn) {
     const std::vector<Case> cases = {
         {"no file", std::nullopt, defaults, {}},
         {"no record", R"({"OtherConfig": {"Speed": 1}})", defaults, {}},
-        {"partial record", R"({"TuningProbe": {"Speed": 60, "Unknown": 3}})", {60.f, 5, true, "ring"}, {}},
+        {"partial record", R"({"TuningProbe": {"Speed": 60, "Unknown": 3}})", probe(60.f, 5, true, "ring"), {}},
         {"whole record",
          R"({"TuningProbe": {"Speed": 12.5, "EveryXLevel": 3, "IsEnabled": false, "Skin": "neon"}})",
-         {12.5f, 3, false, "neon"},
+         probe(12.5f, 3, false, "neon"),
          {}},
         {"malformed file", R"({"TuningProbe": {"Speed": 60)", defaults, {}, 1},
         {"file not an object", R"([1, 2])", defaults, {}, 1},
@@ -60,7 +69,7 @@ TEST_F(RemoteConfiguration, EachFieldIsTakenOrDefaultedOnItsOwn) {
           "TuningProbe.IsEnabled is the number 1, not true or false", "TuningProbe.Skin is null, not a text"}},
         {"divisor of zero kept out, good fields kept",
          R"({"TuningProbe": {"EveryXLevel": 0, "Speed": 50}})",
-         {50.f, 5, true, "ring"},
+         probe(50.f, 5, true, "ring"),
          {"TuningProbe.EveryXLevel is 0, but must be above 0"}},
         {"negative divisor", R"({"TuningProbe": {"EveryXLevel": -4}})", defaults, {"EveryXLevel is -4"}},
         {"whole number too large",
