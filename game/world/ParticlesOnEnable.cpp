@@ -1,5 +1,6 @@
 #include "game/world/ParticlesOnEnable.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 
 void ParticlesOnEnable::OnEnable() {

@@ -57,7 +57,8 @@ MaterialPtr Glass(const char* name, glm::vec4 color) {
 
 MaterialPtr TubeSkin(const char* name, glm::vec4 a, glm::vec4 b, bool checks, int count) {
     auto m = Material::make(name, ShaderKind::Lit, glm::vec4(1.f));
-    m->texture = checks ? skins::checks(a, b, count, 4, 0.1f) : skins::stripes(a, b, count, skins::Direction::Along, 0.12f);
+    m->texture =
+        checks ? skins::checks(a, b, count, 4, 0.1f) : skins::stripes(a, b, count, skins::Direction::Along, 0.12f);
     m->specular = 0.f;
     m->rim = 0.f;
     return m;
@@ -128,30 +129,49 @@ FinishLineMultiplier& BuildGate(Transform& parent, float z, int multiplier, bool
 }  // namespace
 
 Template<Tube> WorldTemplates::TubeSegment() {
-    const MeshPtr mesh = meshes::tubeSegment(R, SegmentLength, 48, 4);
-    return {"TubeSegment", [mesh](Transform* parent) -> Tube& {
-                GameObject& o = GameObject::create("Tube", parent);
-                auto& tube = o.addComponent<Tube>();
-                tube.Renderer = &o.addComponent<MeshRenderer>(mesh, nullptr);
-                return tube;
-            }};
+    // Meshes and pictures are made once per run and shared by every scene load.
+    static const Template<Tube> made = []() -> Template<Tube> {
+        const MeshPtr mesh = meshes::tubeSegment(R, SegmentLength, 48, 4);
+        return {"TubeSegment", [mesh](Transform* parent) -> Tube& {
+                    GameObject& o = GameObject::create("Tube", parent);
+                    auto& tube = o.addComponent<Tube>();
+                    tube.Renderer = &o.addComponent<MeshRenderer>(mesh, nullptr);
+                    return tube;
+                }};
+    }();
+    return made;
 }
 
 void WorldTemplates::AssignTube(TubeController& tube) {
     tube.TubeTemplate = TubeSegment();
     tube.TubeLength = SegmentLength;
-    tube.FirstLevelSkin = TubeSkin("TubeCalm", {0.918f, 0.937f, 0.984f, 1.f}, {0.780f, 0.827f, 0.945f, 1.f}, false, 8);
-    tube.BonusLevelTubeSkin = TubeSkin("TubeBonus", rgb(0xFFD766), rgb(0xA57CF2), false, 10);
-    tube.RandomTubeSkins = {
-        TubeSkin("TubeMint", rgb(0xE3F6EF), rgb(0xC2E8DA), false, 8),
-        TubeSkin("TubePeach", rgb(0xFCEBDD), rgb(0xF4D2B8), true, 12),
-        TubeSkin("TubeLilac", rgb(0xEEE8FA), rgb(0xD6CCF2), false, 6),
-        TubeSkin("TubeSky", rgb(0xE2EEFB), rgb(0xC5DBF4), true, 16),
-        TubeSkin("TubeSand", rgb(0xF8F1E0), rgb(0xE9DCBC), false, 10),
+    // Skins are made once per run and shared by every scene load.
+    struct Skins {
+        MaterialPtr first, bonus;
+        std::vector<MaterialPtr> random;
     };
+    static const Skins skins{
+        TubeSkin("TubeCalm", {0.918f, 0.937f, 0.984f, 1.f}, {0.780f, 0.827f, 0.945f, 1.f}, false, 8),
+        TubeSkin("TubeBonus", rgb(0xFFD766), rgb(0xA57CF2), false, 10),
+        {
+            TubeSkin("TubeMint", rgb(0xE3F6EF), rgb(0xC2E8DA), false, 8),
+            TubeSkin("TubePeach", rgb(0xFCEBDD), rgb(0xF4D2B8), true, 12),
+            TubeSkin("TubeLilac", rgb(0xEEE8FA), rgb(0xD6CCF2), false, 6),
+            TubeSkin("TubeSky", rgb(0xE2EEFB), rgb(0xC5DBF4), true, 16),
+            TubeSkin("TubeSand", rgb(0xF8F1E0), rgb(0xE9DCBC), false, 10),
+        }};
+    tube.FirstLevelSkin = skins.first;
+    tube.BonusLevelTubeSkin = skins.bonus;
+    tube.RandomTubeSkins = skins.random;
 }
 
 Template<Obstacle> WorldTemplates::RingObstacle(float openingDegrees) {
+    static const float defaultOpening = 70.f;
+    static const Template<Obstacle> standard = MakeRingObstacle(defaultOpening);
+    return openingDegrees == defaultOpening ? standard : MakeRingObstacle(openingDegrees);
+}
+
+Template<Obstacle> WorldTemplates::MakeRingObstacle(float openingDegrees) {
     const MeshPtr ring = meshes::ringWall(1.2f, R - 0.02f, 0.6f, openingDegrees);
     const MaterialPtr material = Solid("Ring");
     const float half = openingDegrees * 0.5f;
@@ -173,92 +193,108 @@ Template<Obstacle> WorldTemplates::RingObstacle(float openingDegrees) {
 }
 
 Template<Obstacle> WorldTemplates::CubesObstacle() {
-    const glm::vec3 size{1.05f, 1.5f, 1.05f};
-    const MeshPtr cube = meshes::cube(size);
-    const MaterialPtr material = Solid("Cube");
-    return {"CubesObstacle", [=](Transform* parent) -> Obstacle& {
-                GameObject& root = GameObject::create("ObstacleCubes", parent);
-                auto& obstacle = root.addComponent<ObstacleCubes>();
-                GameObject& container = GameObject::create("Container", &root.transform());
-                obstacle._container = &container.transform();
-                for (int i = 0; i < 16; ++i) {
-                    GameObject& slot = GameObject::create(fmt::format("Slot{0}", i), &container.transform());
-                    slot.transform().setLocalEulerAngles({0.f, 0.f, 22.5f * static_cast<float>(i)});
-                    auto& part = slot.addComponent<ObstacleCubePart>();
-                    GameObject& body = GameObject::create("Cube", &slot.transform());
-                    part._container = &body.transform();
-                    part._mesh = &body.addComponent<MeshRenderer>(cube, material);
-                    body.addComponent<BoxCollider>().setSize(size);
-                    auto& area = AddTrigger(body, ObstacleTriggerArea::CollisionType::IMPACT);
-                    area._obstacle = &obstacle;
-                    part._triggerArea = &area;
-                    body.transform().setLocalPosition({0.f, part._positionHidden, 0.f});
-                    obstacle._cubeList.emplace_back(&part);
-                }
-                GameObject& pass = GameObject::create("Pass", &root.transform());
-                pass.transform().setLocalPosition({0.f, 0.f, 1.3f});
-                AddArc(pass, 0.f, R, 0.2f, 0.f, 360.f);
-                AddTrigger(pass, ObstacleTriggerArea::CollisionType::PASS)._obstacle = &obstacle;
-                return obstacle;
-            }};
+    // Meshes and pictures are made once per run and shared by every scene load.
+    static const Template<Obstacle> made = []() -> Template<Obstacle> {
+        const glm::vec3 size{1.05f, 1.5f, 1.05f};
+        const MeshPtr cube = meshes::cube(size);
+        const MaterialPtr material = Solid("Cube");
+        return {"CubesObstacle", [=](Transform* parent) -> Obstacle& {
+                    GameObject& root = GameObject::create("ObstacleCubes", parent);
+                    auto& obstacle = root.addComponent<ObstacleCubes>();
+                    GameObject& container = GameObject::create("Container", &root.transform());
+                    obstacle._container = &container.transform();
+                    for (int i = 0; i < 16; ++i) {
+                        GameObject& slot = GameObject::create(fmt::format("Slot{0}", i), &container.transform());
+                        slot.transform().setLocalEulerAngles({0.f, 0.f, 22.5f * static_cast<float>(i)});
+                        auto& part = slot.addComponent<ObstacleCubePart>();
+                        GameObject& body = GameObject::create("Cube", &slot.transform());
+                        part._container = &body.transform();
+                        part._mesh = &body.addComponent<MeshRenderer>(cube, material);
+                        body.addComponent<BoxCollider>().setSize(size);
+                        auto& area = AddTrigger(body, ObstacleTriggerArea::CollisionType::IMPACT);
+                        area._obstacle = &obstacle;
+                        part._triggerArea = &area;
+                        body.transform().setLocalPosition({0.f, part._positionHidden, 0.f});
+                        obstacle._cubeList.emplace_back(&part);
+                    }
+                    GameObject& pass = GameObject::create("Pass", &root.transform());
+                    pass.transform().setLocalPosition({0.f, 0.f, 1.3f});
+                    AddArc(pass, 0.f, R, 0.2f, 0.f, 360.f);
+                    AddTrigger(pass, ObstacleTriggerArea::CollisionType::PASS)._obstacle = &obstacle;
+                    return obstacle;
+                }};
+    }();
+    return made;
 }
 
 Template<Coin> WorldTemplates::CoinTemplate() {
-    const MeshPtr mesh = meshes::coin(0.55f, 0.14f);
-    auto material = Material::make("Coin", ShaderKind::Lit, kGold);
-    material->specular = 0.9f;
-    material->glossiness = 48.f;
-    material->rim = 0.35f;
-    material->emission = 0.12f;
-    return {"Coin", [=](Transform* parent) -> Coin& {
-                GameObject& root = GameObject::create("Coin", parent);
-                auto& coin = root.addComponent<Coin>();
-                GameObject& container = GameObject::create("Container", &root.transform());
-                GameObject& visual = GameObject::create("Visual", &container.transform());
-                visual.transform().setLocalPosition({0.f, -R + 0.8f, 0.f});
-                coin.Container = &container;
-                coin.Visual = &visual;
-                visual.addComponent<SphereCollider>().setRadius(0.6f);
-                visual.addComponent<CoinTriggerArea>()._coin = &coin;
-                GameObject& disc = GameObject::create("Disc", &visual.transform());
-                disc.addComponent<MeshRenderer>(mesh, material);
-                auto& spin = disc.addComponent<Rotator>();
-                spin.Rotate = true;
-                spin.StartWithRandomRotationOnY = true;
-                spin.Rotation = {0.f, 120.f, 0.f};
-                return coin;
-            }};
+    // Meshes and pictures are made once per run and shared by every scene load.
+    static const Template<Coin> made = []() -> Template<Coin> {
+        const MeshPtr mesh = meshes::coin(0.55f, 0.14f);
+        auto material = Material::make("Coin", ShaderKind::Lit, kGold);
+        material->specular = 0.9f;
+        material->glossiness = 48.f;
+        material->rim = 0.35f;
+        material->emission = 0.12f;
+        return {"Coin", [=](Transform* parent) -> Coin& {
+                    GameObject& root = GameObject::create("Coin", parent);
+                    auto& coin = root.addComponent<Coin>();
+                    GameObject& container = GameObject::create("Container", &root.transform());
+                    GameObject& visual = GameObject::create("Visual", &container.transform());
+                    visual.transform().setLocalPosition({0.f, -R + 0.8f, 0.f});
+                    coin.Container = &container;
+                    coin.Visual = &visual;
+                    visual.addComponent<SphereCollider>().setRadius(0.6f);
+                    visual.addComponent<CoinTriggerArea>()._coin = &coin;
+                    GameObject& disc = GameObject::create("Disc", &visual.transform());
+                    disc.addComponent<MeshRenderer>(mesh, material);
+                    auto& spin = disc.addComponent<Rotator>();
+                    spin.Rotate = true;
+                    spin.StartWithRandomRotationOnY = true;
+                    spin.Rotation = {0.f, 120.f, 0.f};
+                    return coin;
+                }};
+    }();
+    return made;
 }
 
 Template<FinishLine> WorldTemplates::FinishMultiplier() {
-    const float opening = 100.f;
-    const MeshPtr wall = meshes::ringWall(1.2f, R - 0.02f, 0.3f, opening);
-    const MeshPtr panel = meshes::gatePanel(2.6f, 1.8f, 0.08f);
-    return {"FinishMultiplier", [=](Transform* parent) -> FinishLine& {
-                GameObject& root = GameObject::create("FinishMultiplier", parent);
-                auto& finish = root.addComponent<FinishLine>();
-                const glm::vec4 colors[] = {kPalette[3], kPalette[0], kPalette[5], kPalette[2]};
-                for (int k = 0; k < 4; ++k)
-                    BuildGate(root.transform(), 14.f * static_cast<float>(k), k + 2, k == 3, true, opening, colors[k],
-                              wall, panel);
-                return finish;
-            }};
+    // Meshes and pictures are made once per run and shared by every scene load.
+    static const Template<FinishLine> made = []() -> Template<FinishLine> {
+        const float opening = 100.f;
+        const MeshPtr wall = meshes::ringWall(1.2f, R - 0.02f, 0.3f, opening);
+        const MeshPtr panel = meshes::gatePanel(2.6f, 1.8f, 0.08f);
+        return {"FinishMultiplier", [=](Transform* parent) -> FinishLine& {
+                    GameObject& root = GameObject::create("FinishMultiplier", parent);
+                    auto& finish = root.addComponent<FinishLine>();
+                    const glm::vec4 colors[] = {kPalette[3], kPalette[0], kPalette[5], kPalette[2]};
+                    for (int k = 0; k < 4; ++k)
+                        BuildGate(root.transform(), 14.f * static_cast<float>(k), k + 2, k == 3, true, opening,
+                                  colors[k], wall, panel);
+                    return finish;
+                }};
+    }();
+    return made;
 }
 
 Template<FinishLine> WorldTemplates::FinishSimple() {
-    const MeshPtr rim = meshes::ringWall(R - 0.7f, R - 0.02f, 0.4f, 0.f);
-    const MeshPtr panel = meshes::gatePanel(2.6f, 1.8f, 0.08f);
-    auto rimMaterial = Material::make("FinishRim", ShaderKind::Lit, glm::vec4(1.f));
-    rimMaterial->texture = skins::checks(rgb(0x1E1E28), rgb(0xFFFFFF), 24, 2, 0.02f);
-    return {"FinishSimple", [=](Transform* parent) -> FinishLine& {
-                GameObject& root = GameObject::create("FinishSimple", parent);
-                auto& finish = root.addComponent<FinishLine>();
-                FinishLineMultiplier& gate =
-                    BuildGate(root.transform(), 0.f, 1, true, false, 360.f, kGold, nullptr, panel);
-                GameObject& band = GameObject::create("Rim", &gate._container->transform());
-                band.addComponent<MeshRenderer>(rim, rimMaterial);
-                return finish;
-            }};
+    // Meshes and pictures are made once per run and shared by every scene load.
+    static const Template<FinishLine> made = []() -> Template<FinishLine> {
+        const MeshPtr rim = meshes::ringWall(R - 0.7f, R - 0.02f, 0.4f, 0.f);
+        const MeshPtr panel = meshes::gatePanel(2.6f, 1.8f, 0.08f);
+        auto rimMaterial = Material::make("FinishRim", ShaderKind::Lit, glm::vec4(1.f));
+        rimMaterial->texture = skins::checks(rgb(0x1E1E28), rgb(0xFFFFFF), 24, 2, 0.02f);
+        return {"FinishSimple", [=](Transform* parent) -> FinishLine& {
+                    GameObject& root = GameObject::create("FinishSimple", parent);
+                    auto& finish = root.addComponent<FinishLine>();
+                    FinishLineMultiplier& gate =
+                        BuildGate(root.transform(), 0.f, 1, true, false, 360.f, kGold, nullptr, panel);
+                    GameObject& band = GameObject::create("Rim", &gate._container->transform());
+                    band.addComponent<MeshRenderer>(rim, rimMaterial);
+                    return finish;
+                }};
+    }();
+    return made;
 }
 
 void WorldTemplates::AssignLevelData(LevelManager& level) {
@@ -304,8 +340,7 @@ void WorldTemplates::AssignLevelData(LevelManager& level) {
     };
     level._coinGroupList = {group({0}, 20), group({-12, 0, 12}, 40), group({-20, -10, 0, 10, 20}, 25),
                             group({0, 180}, 15)};
-    level._bonusLevelCoinGroupList = {group({0, 120, 240}, 40), group({0, 90, 180, 270}, 30),
-                                      group({-10, 0, 10}, 30)};
+    level._bonusLevelCoinGroupList = {group({0, 120, 240}, 40), group({0, 90, 180, 270}, 30), group({-10, 0, 10}, 30)};
     level._coinTemplate = CoinTemplate();
     level._finishMultiplier = FinishMultiplier();
     level._finishSimple = FinishSimple();
@@ -341,8 +376,10 @@ PlayerController& WorldTemplates::BuildPlayer(Transform* parent) {
     sparkle.settings.startColor = rgb(0xBFF6FF, 1.f);
     sparkle.settings.endColor = rgb(0x5AC8FA, 0.f);
     player.reviveFX = &sparkle;
-    player.DefaultBallSkin = BallSkin("ball_classic", rgb(0xFF6A2B), rgb(0xFFF4E8), true);
-    player.DefaultTrailSkin = TrailSkin("trail_comet", rgb(0xFF7A33, 0.75f), rgb(0xFFB070, 0.f));
+    static const Template<GameObject> ballSkin = BallSkin("ball_classic", rgb(0xFF6A2B), rgb(0xFFF4E8), true);
+    static const Template<GameObject> trailSkin = TrailSkin("trail_comet", rgb(0xFF7A33, 0.75f), rgb(0xFFB070, 0.f));
+    player.DefaultBallSkin = ballSkin;
+    player.DefaultTrailSkin = trailSkin;
     return player;
 }
 
@@ -365,7 +402,8 @@ CameraController& WorldTemplates::BuildCamera(PlayerController& player) {
 Template<GameObject> WorldTemplates::BallSkin(const std::string& name, glm::vec4 a, glm::vec4 b, bool checks) {
     const MeshPtr mesh = meshes::sphere(BallRadius, 32, 20);
     auto material = Material::make(name, ShaderKind::Lit, glm::vec4(1.f));
-    material->texture = checks ? skins::checks(a, b, 8, 4, 0.05f) : skins::stripes(a, b, 6, skins::Direction::Across, 0.06f);
+    material->texture =
+        checks ? skins::checks(a, b, 8, 4, 0.05f) : skins::stripes(a, b, 6, skins::Direction::Across, 0.06f);
     material->specular = 0.85f;
     material->glossiness = 64.f;
     material->rim = 0.25f;
@@ -411,8 +449,8 @@ void WorldTemplates::RegisterSkinObjects() {
         std::uint32_t head, tail;
     };
     static constexpr TrailLook trails[] = {
-        {"trail_comet", 0xFF7A33, 0xFFB070}, {"trail_flame", 0xFF3B1F, 0xFFC928}, {"trail_frost", 0x9FE7FF, 0xFFFFFF},
-        {"trail_ghost", 0xFFFFFF, 0xC8C8D8}, {"trail_leaf", 0x3CC464, 0xC8F2A8},  {"trail_neon", 0xE63E9B, 0x2F7CF6},
+        {"trail_comet", 0xFF7A33, 0xFFB070},   {"trail_flame", 0xFF3B1F, 0xFFC928}, {"trail_frost", 0x9FE7FF, 0xFFFFFF},
+        {"trail_ghost", 0xFFFFFF, 0xC8C8D8},   {"trail_leaf", 0x3CC464, 0xC8F2A8},  {"trail_neon", 0xE63E9B, 0x2F7CF6},
         {"trail_rainbow", 0xFF5F5F, 0x8A5CF6}, {"trail_spark", 0xFFE27A, 0xFFFFFF},
     };
     for (const TrailLook& look : trails)

@@ -53,4 +53,7 @@ public:
                                                          bool checks);
     /// A trail skin object fading from `head` to transparent `tail`.
     static engine::Template<engine::GameObject> TrailSkin(const std::string& name, glm::vec4 head, glm::vec4 tail);
+
+private:
+    static engine::Template<Obstacle> MakeRingObstacle(float openingDegrees);
 };
