@@ -93,8 +93,7 @@ void LevelManager::GenerateClassicLevel() {
         z += static_cast<float>(config.DistanceBetweenObstacles);
         const int d = engine::Random::range(90, 180);
         _totalObstacleCount += 1;
-        angle = angle > 0.f ? angle - static_cast<float>(d) : angle + static_cast<float>(d);
-        angle = std::clamp(angle, -90.f, 90.f);
+        angle = NextAngle(angle, d);
     }
     PlaceFinish(false, z);
     PlaceCoins();
@@ -151,6 +150,11 @@ void LevelManager::PlaceCoins() {
         const float z = obstacle->transform().position().z - 10.f;
         for (const int a : group.coinsAngles) PlaceCoin(z, static_cast<float>(base + a));
     }
+}
+
+float LevelManager::NextAngle(float angle, int d) {
+    const float next = angle > 0.f ? angle - static_cast<float>(d) : angle + static_cast<float>(d);
+    return std::clamp(next, -90.f, 90.f);
 }
 
 int LevelManager::DestroyObstacleBetween(float posStart, float posEnd) {

@@ -71,6 +71,9 @@ public:
     /// Moves on to the next level number.
     void UpdateLevelIndexToNext();
 
+    /// The angle of the next obstacle of a run: across 0 by `d` degrees, held within [-90, 90].
+    static float NextAngle(float angle, int d);
+
     /// What the generator placed, in placement order (destroyed obstacles leave the list).
     const std::vector<engine::ObjectRef<Obstacle>>& PlacedObstacles() const { return _placedObstacles; }
     const std::vector<engine::ObjectRef<Coin>>& PlacedCoins() const { return _placedCoins; }
