@@ -429,6 +429,13 @@ Template<GameObject> WorldTemplates::TrailSkin(const std::string& name, glm::vec
 }
 
 void WorldTemplates::RegisterSkinObjects() {
+    // Pictures are made once per run; later calls register the same templates again.
+    static const std::vector<Template<GameObject>> made = MakeSkinObjects();
+    for (const Template<GameObject>& skin : made) SkinObjectLibrary::Register(skin.name, skin);
+}
+
+std::vector<Template<GameObject>> WorldTemplates::MakeSkinObjects() {
+    std::vector<Template<GameObject>> made;
     struct BallLook {
         const char* name;
         std::uint32_t a, b;
@@ -442,8 +449,7 @@ void WorldTemplates::RegisterSkinObjects() {
         {"ball_mint", 0x12B5A5, 0xDFFAF4, false},   {"ball_ocean", 0x2F7CF6, 0xBFE3FF, false},
         {"ball_sunny", 0xFFC928, 0xFF8A1F, true},   {"ball_zebra", 0x141414, 0xF4F4F4, false},
     };
-    for (const BallLook& look : balls)
-        SkinObjectLibrary::Register(look.name, BallSkin(look.name, rgb(look.a), rgb(look.b), look.checks));
+    for (const BallLook& look : balls) made.push_back(BallSkin(look.name, rgb(look.a), rgb(look.b), look.checks));
     struct TrailLook {
         const char* name;
         std::uint32_t head, tail;
@@ -454,5 +460,6 @@ void WorldTemplates::RegisterSkinObjects() {
         {"trail_rainbow", 0xFF5F5F, 0x8A5CF6}, {"trail_spark", 0xFFE27A, 0xFFFFFF},
     };
     for (const TrailLook& look : trails)
-        SkinObjectLibrary::Register(look.name, TrailSkin(look.name, rgb(look.head, 0.8f), rgb(look.tail, 0.f)));
+        made.push_back(TrailSkin(look.name, rgb(look.head, 0.8f), rgb(look.tail, 0.f)));
+    return made;
 }

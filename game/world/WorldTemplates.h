@@ -7,6 +7,9 @@
 #include "game/world/Obstacle.h"
 #include "game/world/Tube.h"
 
+#include <string>
+#include <vector>
+
 class CameraController;
 class LevelManager;
 class PlayerController;
@@ -56,4 +59,5 @@ public:
 
 private:
     static engine::Template<Obstacle> MakeRingObstacle(float openingDegrees);
+    static std::vector<engine::Template<engine::GameObject>> MakeSkinObjects();
 };

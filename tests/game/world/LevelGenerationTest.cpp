@@ -30,9 +30,9 @@ TEST_F(LevelGeneration, BonusLevelsComeEveryFifthLevelFromOne) {
         bool enabled;
         bool bonus;
     };
-    for (const Case c : {Case{5, 5, true, true}, Case{10, 5, true, true}, Case{4, 5, true, false},
-                         Case{0, 5, true, false}, Case{-5, 5, true, false}, Case{5, 0, true, false},
-                         Case{5, 5, false, false}, Case{3, 1, true, true}}) {
+    for (const Case c :
+         {Case{5, 5, true, true}, Case{10, 5, true, true}, Case{4, 5, true, false}, Case{0, 5, true, false},
+          Case{-5, 5, true, false}, Case{5, 0, true, false}, Case{5, 5, false, false}, Case{3, 1, true, true}}) {
         Settings::setInt("current_level_index", c.level);
         RemoteConfigLoader::BonusLevelConfig.BonusEveryXLevel = c.every;
         RemoteConfigLoader::BonusLevelConfig.IsEnabled = c.enabled;

@@ -51,10 +51,9 @@ TEST_F(Obstacles, AnObstacleShowsItselfWhenTheBallComesWithinTheAppearanceDistan
 }
 
 TEST_F(Obstacles, CubesSlideOutOneAfterAnotherInTheirPattern) {
-    auto& cubes = static_cast<ObstacleCubes&>(Make(WorldTemplates::CubesObstacle(),
-                                                   ObstacleType::CUBES_SIMPLE_OPPOSITE_3,
-                                                   ObstacleAppearanceType::CLOCKWISE,
-                                                   ObstacleRotationType::STATIONARY, 50.f, 20.f));
+    auto& cubes = static_cast<ObstacleCubes&>(
+        Make(WorldTemplates::CubesObstacle(), ObstacleType::CUBES_SIMPLE_OPPOSITE_3, ObstacleAppearanceType::CLOCKWISE,
+             ObstacleRotationType::STATIONARY, 50.f, 20.f));
     ASSERT_EQ(cubes._cubeList.size(), 16u);
     step(1, 0.f);  // shown
     const auto height = [&](int slot) { return cubes._cubeList[slot]->_container->localPosition().y; };
@@ -95,8 +94,9 @@ TEST_F(Obstacles, EachRotationTypeStartsAwayAndTurnsToItsAngle) {
         Obstacle& o = Make(ring, ObstacleType::CIRCULAR, {}, c.rotation, 50.f, c.base);
         o.Show();
         const float start = Signed(ContainerAngle(o));
-        EXPECT_TRUE(std::any_of(c.starts.begin(), c.starts.end(), [&](float s) { return std::fabs(s - start) < 1e-3f; }))
-            << start;
+        EXPECT_TRUE(std::any_of(c.starts.begin(), c.starts.end(), [&](float s) {
+            return std::fabs(s - start) < 1e-3f;
+        })) << start;
         step(static_cast<int>(std::ceil(c.seconds / 0.05f)), 0.05f);
         EXPECT_NEAR(Signed(ContainerAngle(o)), c.end, 1e-3f);
         engine::Destroy(o.gameObject());
