@@ -27,10 +27,15 @@ void Obstacle::Show() {
 }
 
 void Obstacle::Update() {
-    if (_isVisible) return;
-    // Runs in every run state, so the first obstacles stand ready behind the menu.
     PlayerController* player = PlayerController::Instance();
     if (!player) return;
+    if (_isVisible) {
+        // The ball only moves forward: an obstacle well behind it (and the camera) can never be met again,
+        // so it leaves the contact and draw lists, which then stay the same size however long the level.
+        if (transform().position().z < player->PositionInLevel() - RetireDistance) gameObject().setActive(false);
+        return;
+    }
+    // Runs in every run state, so the first obstacles stand ready behind the menu.
     const float reach = player->PositionInLevel() + RemoteConfigLoader::GameplayConfig.ObstacleAppearanceDistance;
     if (transform().position().z <= reach) Show();
 }

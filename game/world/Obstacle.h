@@ -12,6 +12,9 @@
 /// its animation and turning; reports a hit or a pass to the game flow once, whichever comes first.
 class Obstacle : public engine::Component, public IPlayerTriggerArea {
 public:
+    /// How far behind the ball a shown obstacle is switched off.
+    static constexpr float RetireDistance = 20.f;
+
     /// The visible, turning part (set in the template).
     engine::ObjectRef<engine::Transform> _container;
 

@@ -31,6 +31,7 @@ protected:
         recording = &useRecording();
         Gravlet::Initialize();
         haptics().clear();
+        haptics().reserve(4096);  // recording must not allocate during steady-frame checks
         HapticManager::SetOutput([](engine::HapticPattern p) { haptics().push_back(p); });
         engine::SceneManager::registerScene(SceneManagerTav::GameSceneName, [](engine::Scene&) { BuildScene(); });
     }
