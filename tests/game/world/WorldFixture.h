@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RemoteConfigLoader.h"
 #include "game/flow/SceneManagerTav.h"
+#include "game/scenes/GameScene.h"
 #include "game/screens/UIManager.h"
 #include "game/sdkfacade/SdkTestFixture.h"
 #include "game/world/CameraController.h"
@@ -20,9 +21,8 @@
 
 #include <vector>
 
-/// A game scene as the game builds it (ball, camera, tube, level, effects, the four screens, flow
-/// controller), registered as the game scene so that a level's end reloads it, on a recording SDK with
-/// its own data folder. Haptic patterns are recorded.
+/// The game scene as the game builds it, registered as the game scene so that a level's end reloads it, on a recording
+/// SDK with its own data folder. Haptic patterns are recorded.
 class WorldTest : public SdkTest {
 protected:
     void SetUp() override {
@@ -53,22 +53,7 @@ protected:
         step(1, 0.f);
     }
 
-    static void BuildScene() {
-        PlayerController& player = WorldTemplates::BuildPlayer();
-        WorldTemplates::BuildCamera(player);
-        WorldTemplates::AssignTube(engine::GameObject::create("Tube").addComponent<TubeController>());
-        WorldTemplates::AssignLevelData(engine::GameObject::create("Level").addComponent<LevelManager>());
-        FeedbackTemplates::AssignEffects(engine::GameObject::create("FX").addComponent<FXPoolManager>());
-        auto& ui = engine::GameObject::create("UI").addComponent<UIManager>();
-        ui._menuScreen = &engine::GameObject::create("Menu", &ui.transform()).addComponent<MenuScreen>();
-        ui._gameScreen = &engine::GameObject::create("Game", &ui.transform()).addComponent<GameScreen>();
-        ui._winScreen = &engine::GameObject::create("Win", &ui.transform()).addComponent<WinScreen>();
-        ui._failScreen = &engine::GameObject::create("Fail", &ui.transform()).addComponent<FailScreen>();
-        auto& game = engine::GameObject::create("Game").addComponent<GameManager>();
-        engine::GameObject& display = engine::GameObject::create("ScoreDisplay");
-        display.setActive(false);
-        game._playerScoreDisplay = &display;
-    }
+    static void BuildScene() { GameScene::Build(); }
 
     static GameManager& Game() { return *GameManager::Instance(); }
     static LevelManager& Level() { return *LevelManager::Instance(); }
