@@ -16,11 +16,14 @@
 #include "game/world/FXPoolManager.h"
 #include "game/world/FeedbackTemplates.h"
 #include "game/world/LevelManager.h"
+#include "game/world/LevelTables.h"
 #include "game/world/PlayerController.h"
 #include "game/world/PlayerScoreDisplay.h"
 #include "game/world/SoundManager.h"
 #include "game/world/TubeController.h"
 #include "game/world/WorldTemplates.h"
+
+#include <optional>
 
 using engine::GameObject;
 
@@ -51,7 +54,10 @@ void GameScene::Build() {
     PlayerController& player = WorldTemplates::BuildPlayer();
     WorldTemplates::BuildCamera(player);
     WorldTemplates::AssignTube(GameObject::create("Tube").addComponent<TubeController>());
-    WorldTemplates::AssignLevelData(GameObject::create("Level").addComponent<LevelManager>());
+    std::optional<LevelTables> tables;
+    if (!LevelTablesPath.empty()) tables = LevelTables::Load(LevelTablesPath);
+    WorldTemplates::AssignLevelData(GameObject::create("Level").addComponent<LevelManager>(),
+                                    tables ? *tables : LevelTables::BuiltIn());
     FeedbackTemplates::AssignEffects(GameObject::create("FXPool").addComponent<FXPoolManager>());
 
     auto& ui = GameObject::create("UI").addComponent<UIManager>();

@@ -14,6 +14,7 @@
 #include "game/world/CoinTriggerArea.h"
 #include "game/world/FinishLineMultiplier.h"
 #include "game/world/LevelManager.h"
+#include "game/world/LevelTables.h"
 #include "game/world/ObstacleCircular.h"
 #include "game/world/ObstacleCubes.h"
 #include "game/world/ObstacleTriggerArea.h"
@@ -297,50 +298,19 @@ Template<FinishLine> WorldTemplates::FinishSimple() {
     return made;
 }
 
-void WorldTemplates::AssignLevelData(LevelManager& level) {
-    const Template<Obstacle> ring = RingObstacle();
-    const Template<Obstacle> cubes = CubesObstacle();
-    const auto shape = [](const Template<Obstacle>& from, ObstacleType type, int weight) {
+void WorldTemplates::AssignLevelData(LevelManager& level, const LevelTables& tables) {
+    level._obstacleList.clear();
+    for (const LevelTables::Shape& shape : tables.obstacleShapes) {
         LevelManager::ObstacleShapeData data;
-        data.Template = from;
-        data.ObstacleType = type;
-        data.GenerationWeight = weight;
-        return data;
-    };
-    level._obstacleList = {
-        shape(ring, ObstacleType::CIRCULAR, 30),
-        shape(cubes, ObstacleType::CUBES_SIMPLE_OPPOSITE_1, 6),
-        shape(cubes, ObstacleType::CUBES_SIMPLE_OPPOSITE_2, 8),
-        shape(cubes, ObstacleType::CUBES_SIMPLE_OPPOSITE_3, 10),
-        shape(cubes, ObstacleType::CUBES_SIMPLE_OPPOSITE_4, 10),
-        shape(cubes, ObstacleType::CUBES_SIMPLE_OPPOSITE_5, 8),
-        shape(cubes, ObstacleType::CUBES_SIMPLE_OPPOSITE_6, 6),
-        shape(cubes, ObstacleType::CUBES_RANDOM, 22),
-    };
-    const auto row = [](int min, int max, ObstacleRotationType rotation, int weight) {
-        LevelManager::GameplayData data;
-        data.NumberRepetitionMin = min;
-        data.NumberRepetitionMax = max;
-        data.Rotation = rotation;
-        data.GenerationWeight = weight;
-        return data;
-    };
-    level._gameplayList = {
-        row(2, 4, ObstacleRotationType::STATIONARY, 30),
-        row(2, 3, ObstacleRotationType::ONE_TIME, 30),
-        row(1, 3, ObstacleRotationType::CONTINUOUS, 20),
-        row(1, 2, ObstacleRotationType::YOYO, 20),
-    };
-    level._obstacleColorList.assign(std::begin(kPalette), std::end(kPalette));
-    const auto group = [](std::vector<int> angles, int weight) {
-        LevelManager::CoinGroupData data;
-        data.coinsAngles = std::move(angles);
-        data.GenerationWeight = weight;
-        return data;
-    };
-    level._coinGroupList = {group({0}, 20), group({-12, 0, 12}, 40), group({-20, -10, 0, 10, 20}, 25),
-                            group({0, 180}, 15)};
-    level._bonusLevelCoinGroupList = {group({0, 120, 240}, 40), group({0, 90, 180, 270}, 30), group({-10, 0, 10}, 30)};
+        data.Template = shape.templateName == "ring" ? RingObstacle() : CubesObstacle();
+        data.ObstacleType = shape.obstacleType;
+        data.GenerationWeight = shape.weight;
+        level._obstacleList.push_back(std::move(data));
+    }
+    level._gameplayList = tables.gameplayRows;
+    level._obstacleColorList = tables.obstacleColors;
+    level._coinGroupList = tables.coinGroups;
+    level._bonusLevelCoinGroupList = tables.bonusCoinGroups;
     level._coinTemplate = CoinTemplate();
     level._finishMultiplier = FinishMultiplier();
     level._finishSimple = FinishSimple();

@@ -4,6 +4,7 @@
 #include "engine/core/Template.h"
 #include "game/world/Coin.h"
 #include "game/world/FinishLine.h"
+#include "game/world/LevelTables.h"
 #include "game/world/Obstacle.h"
 #include "game/world/Tube.h"
 
@@ -42,8 +43,9 @@ public:
     static engine::Template<FinishLine> FinishMultiplier();
     /// One fixed gate across the whole tube, x1 and final.
     static engine::Template<FinishLine> FinishSimple();
-    /// Gives `level` the obstacle shapes, gameplay rows, colours, coin groups and templates.
-    static void AssignLevelData(LevelManager& level);
+    /// Gives `level` the tables (built-in ones by default) with the templates they name, and the coin and
+    /// finish-line templates.
+    static void AssignLevelData(LevelManager& level, const LevelTables& tables = LevelTables::BuiltIn());
 
     /// Builds the ball hierarchy under `parent` with its default skin and trail.
     static PlayerController& BuildPlayer(engine::Transform* parent = nullptr);
