@@ -57,24 +57,25 @@ protected:
 TEST_F(Screens, EachOpenHidesTheOthersInOrderThenShowsItsOwn) {
     EXPECT_TRUE(journal.empty());  // nothing happens when the manager starts
     struct Case {
-        void (UIManager::*open)();
+        void (*open)(UIManager&);
         std::vector<std::string> calls;
         std::vector<bool> shown;
     };
-    for (const Case& c : {Case{&UIManager::OpenMenuScreen,
-                               {"hide game", "hide win", "hide fail", "show menu"},
-                               {true, false, false, false}},
-                          Case{&UIManager::OpenGameScreen,
-                               {"hide menu", "hide win", "hide fail", "show game"},
-                               {false, true, false, false}},
-                          Case{&UIManager::OpenWinScreen,
-                               {"hide menu", "hide game", "hide fail", "show win"},
-                               {false, false, true, false}},
-                          Case{&UIManager::OpenFailScreen,
-                               {"hide menu", "hide game", "hide win", "show fail"},
-                               {false, false, false, true}}}) {
+    const std::vector<Case> cases{Case{[](UIManager& u) { u.OpenMenuScreen(); },
+                                       {"hide game", "hide win", "hide fail", "show menu"},
+                                       {true, false, false, false}},
+                                  Case{[](UIManager& u) { u.OpenGameScreen(); },
+                                       {"hide menu", "hide win", "hide fail", "show game"},
+                                       {false, true, false, false}},
+                                  Case{[](UIManager& u) { u.OpenWinScreen(); },
+                                       {"hide menu", "hide game", "hide fail", "show win"},
+                                       {false, false, true, false}},
+                                  Case{[](UIManager& u) { u.OpenFailScreen(); },
+                                       {"hide menu", "hide game", "hide win", "show fail"},
+                                       {false, false, false, true}}};
+    for (const Case& c : cases) {
         journal.clear();
-        (ui->*c.open)();
+        c.open(*ui);
         EXPECT_EQ(journal, c.calls);
         EXPECT_EQ(Shown(), c.shown);
     }
