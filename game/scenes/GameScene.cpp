@@ -35,8 +35,8 @@ void GameScene::Build() {
     engine::RenderSettings& rs = engine::RenderSettings::current();
     rs.ambient = {0.66f, 0.68f, 0.74f};
     rs.fogColor = {0.86f, 0.89f, 0.97f};
-    rs.fogStart = 25.f;
-    rs.fogEnd = 130.f;
+    rs.fogStart = 35.f;
+    rs.fogEnd = 150.f;
     GameObject& light = GameObject::create("Light");
     light.transform().setLocalEulerAngles({55.f, -25.f, 0.f});
     light.addComponent<engine::Light>().intensity = 0.45f;

@@ -388,7 +388,7 @@ Template<GameObject> WorldTemplates::TrailSkin(const std::string& name, glm::vec
     return {name, [=](Transform* parent) -> GameObject& {
                 GameObject& o = GameObject::create(name, parent);
                 auto& trail = o.addComponent<TrailRenderer>();
-                trail.time = 0.35f;
+                trail.time = 0.12f;  // a short streak at running speed
                 trail.startWidth = BallRadius * 1.6f;
                 trail.endWidth = 0.05f;
                 trail.startColor = head;
