@@ -6,6 +6,8 @@
 /// button are not built yet.
 class FailScreen : public UIScreen {
 public:
+    /// Activates the screen's object.
     void Show() override;
+    /// Deactivates the screen's object; harmless when already hidden.
     void Hide() override;
 };

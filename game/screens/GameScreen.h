@@ -7,7 +7,9 @@
 /// the trail progression popup are not built yet.
 class GameScreen : public UIScreen {
 public:
+    /// Activates the screen's object.
     void Show() override;
+    /// Deactivates the screen's object; harmless when already hidden.
     void Hide() override;
     /// The end of a won level: the trail progression popup when the shop is enabled, else the win screen.
     /// The popup is not built yet, so both paths open the win screen for now.

@@ -17,9 +17,13 @@ public:
     engine::ObjectRef<WinScreen> _winScreen;
     engine::ObjectRef<FailScreen> _failScreen;
 
+    /// Scene start: hides game, win and fail, shows the menu.
     void OpenMenuScreen();
+    /// Play pressed or a revive: hides menu, win and fail, shows the in-game screen.
     void OpenGameScreen();
+    /// End of a won level: hides menu, game and fail, shows the win screen.
     void OpenWinScreen();
+    /// 1.5 s after a hit: hides menu, game and win, shows the fail screen.
     void OpenFailScreen();
     /// The end of a won level, through the in-game screen.
     void OpenEndScreen();

@@ -6,6 +6,8 @@
 /// multiplier bar and continue buttons are not built yet.
 class WinScreen : public UIScreen {
 public:
+    /// Activates the screen's object.
     void Show() override;
+    /// Deactivates the screen's object; harmless when already hidden.
     void Hide() override;
 };

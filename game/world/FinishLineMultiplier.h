@@ -31,7 +31,9 @@ public:
     /// The gate's multiplier.
     int ScoreMultiplier = 1;
 
+    /// The ball ran into the solid part: the level ends with this gate's multiplier (once).
     void OnPlayerHit() override;
+    /// The ball went through the opening: records the multiplier, ending the level at the final gate (once).
     void OnPlayerPass() override;
 
     /// Current swing angle in degrees.

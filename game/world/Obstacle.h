@@ -24,7 +24,9 @@ public:
     /// Shows the obstacle now, as the appearance check would.
     void Show();
 
+    /// The impact volume fired: reports the hit once, unless already reported.
     void OnPlayerHit() override;
+    /// The pass volume fired: reports the pass once, unless already reported.
     void OnPlayerPass() override;
 
     /// Whether it has shown itself.
