@@ -1,0 +1,77 @@
+#include "game/scenes/GameScene.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMeshes.h"
+#include "engine/render/RenderSettings.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SceneManagerTav.h"
+#include "game/screens/UIManager.h"
+#include "game/world/CameraController.h"
+#include "game/world/FXPoolManager.h"
+#include "game/world/FeedbackTemplates.h"
+#include "game/world/LevelManager.h"
+#include "game/world/LevelTables.h"
+#include "game/world/PlayerController.h"
+#include "game/world/PlayerScoreDisplay.h"
+#include "game/world/SoundManager.h"
+#include "game/world/TubeController.h"
+#include "game/world/WorldTemplates.h"
+
+#include <optional>
+
+using engine::GameObject;
+
+void GameScene::Register() {
+    engine::SceneManager::registerScene(SceneManagerTav::GameSceneName, [](engine::Scene&) { Build(); });
+}
+
+void GameScene::Build() {
+    engine::RenderSettings& rs = engine::RenderSettings::current();
+    rs.ambient = {0.66f, 0.68f, 0.74f};
+    rs.fogColor = {0.86f, 0.89f, 0.97f};
+    rs.fogStart = 35.f;
+    rs.fogEnd = 150.f;
+    GameObject& light = GameObject::create("Light");
+    light.transform().setLocalEulerAngles({55.f, -25.f, 0.f});
+    light.addComponent<engine::Light>().intensity = 0.45f;
+
+    // The sound service outlives scene loads; a second one would remove itself, so make it only once.
+    if (!SoundManager::Instance()) {
+        if (!engine::SoundBank::has("coin")) engine::SoundBank::synthesize();
+        GameObject& sound = GameObject::create("SoundManager");
+        sound.addComponent<engine::AudioSource>();
+        FeedbackTemplates::AssignSounds(sound.addComponent<SoundManager>());
+    }
+    WorldTemplates::RegisterSkinObjects();
+
+    // The ball first: the tube follows it from its own set-up on.
+    PlayerController& player = WorldTemplates::BuildPlayer();
+    WorldTemplates::BuildCamera(player);
+    WorldTemplates::AssignTube(GameObject::create("Tube").addComponent<TubeController>());
+    std::optional<LevelTables> tables;
+    if (!LevelTablesPath.empty()) tables = LevelTables::Load(LevelTablesPath);
+    WorldTemplates::AssignLevelData(GameObject::create("Level").addComponent<LevelManager>(),
+                                    tables ? *tables : LevelTables::BuiltIn());
+    FeedbackTemplates::AssignEffects(GameObject::create("FXPool").addComponent<FXPoolManager>());
+
+    auto& ui = GameObject::create("UI").addComponent<UIManager>();
+    ui._menuScreen = &GameObject::create("MenuScreen", &ui.transform()).addComponent<MenuScreen>();
+    ui._gameScreen = &GameObject::create("GameScreen", &ui.transform()).addComponent<GameScreen>();
+    ui._winScreen = &GameObject::create("WinScreen", &ui.transform()).addComponent<WinScreen>();
+    ui._failScreen = &GameObject::create("FailScreen", &ui.transform()).addComponent<FailScreen>();
+
+    auto& game = GameObject::create("GameManager").addComponent<GameManager>();
+    GameObject& display = GameObject::create("PlayerScoreDisplay");
+    auto gold = engine::Material::make("ScoreMark", engine::ShaderKind::Unlit, engine::rgb(0xFFD54A));
+    static const engine::MeshPtr mark = engine::meshes::sphere(0.18f, 16, 10);
+    display.addComponent<engine::MeshRenderer>(mark, gold);
+    display.addComponent<PlayerScoreDisplay>();
+    display.setActive(false);
+    game._playerScoreDisplay = &display;
+}

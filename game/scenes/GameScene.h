@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+/// Builds the game scene ("WendrixGame") from the authored world: light and fog, the sound service (once
+/// per run), the ball and its camera, the tube, the level generator with its tables, the effect pools, the
+/// four screens and the game flow controller.
+class GameScene {
+public:
+    /// File of the generator's tables (assets/data/level_tables.json where the app keeps its assets);
+    /// empty, or a file that cannot be used (logged), gives the built-in tables.
+    static inline std::string LevelTablesPath;
+
+    /// Registers the builder under the game scene's name.
+    static void Register();
+    /// Builds the scene into the active scene (the registered builder calls this).
+    static void Build();
+};

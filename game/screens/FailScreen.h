@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/screens/UIScreen.h"
+
+/// The fail screen. For now it only shows and hides its object: the revive and skip offers and the back
+/// button are not built yet.
+class FailScreen : public UIScreen {
+public:
+    /// Activates the screen's object.
+    void Show() override;
+    /// Deactivates the screen's object; harmless when already hidden.
+    void Hide() override;
+};

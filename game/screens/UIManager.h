@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/ObjectRef.h"
+#include "game/flow/SingletonMB.h"
+#include "game/screens/FailScreen.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/MenuScreen.h"
+#include "game/screens/WinScreen.h"
+
+/// Switches between the four screens: each Open hides the three others, then shows its own. Keeps no
+/// history: every return to the menu reloads the scene.
+class UIManager : public Pelkin::Pattern::SingletonMB<UIManager> {
+public:
+    /// The four screens (set in the scene).
+    engine::ObjectRef<MenuScreen> _menuScreen;
+    engine::ObjectRef<GameScreen> _gameScreen;
+    engine::ObjectRef<WinScreen> _winScreen;
+    engine::ObjectRef<FailScreen> _failScreen;
+
+    /// Scene start: hides game, win and fail, shows the menu.
+    void OpenMenuScreen();
+    /// Play pressed or a revive: hides menu, win and fail, shows the in-game screen.
+    void OpenGameScreen();
+    /// End of a won level: hides menu, game and fail, shows the win screen.
+    void OpenWinScreen();
+    /// 1.5 s after a hit: hides menu, game and win, shows the fail screen.
+    void OpenFailScreen();
+    /// The end of a won level, through the in-game screen.
+    void OpenEndScreen();
+    /// Hands the final multiplier and its coins to the in-game screen.
+    void AddAndShowFinalScoreMultiplier(int multiplier, int coinsToAdd);
+};

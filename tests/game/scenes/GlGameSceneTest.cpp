@@ -1,0 +1,72 @@
+// The game scene drawn offscreen a second into a piloted run: the tube, coloured obstacles and the ball
+// reach the picture in a handful of draws.
+
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderDevice.h"
+#include "game/world/Pilot.h"
+#include "game/world/WorldFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace engine;
+
+class GlGameScene : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        std::string why;
+        if (!Application::offscreenAvailable(&why)) GTEST_SKIP() << "no offscreen GL here: " << why;
+        AppConfig config;
+        config.mode = RunMode::Offscreen;
+        ASSERT_TRUE(Application::start(config));
+        started = true;
+    }
+    void TearDown() override {
+        if (started) Application::shutdown();
+        WorldTest::TearDown();
+    }
+    bool started = false;
+};
+
+TEST_F(GlGameScene, ARunningLevelShowsTubeObstaclesAndBall) {
+    Settings::setInt("current_level_index", 2);
+    SceneManager::loadSceneNow(SceneManagerTav::GameSceneName);
+    GameObject::create("Pilot").addComponent<pilot::Pilot>();
+    ASSERT_TRUE(Application::runFrame(1.f / 60.f));
+    Game().StartGame();
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(Application::runFrame(1.f / 60.f));
+    ASSERT_EQ(Game().GameState, GameManager::GameRunState::RUNNING);
+
+    const glm::ivec2 size = Application::drawableSize();
+    Graphics::renderFrame(size.x, size.y);
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(Graphics::device().readPixels(nullptr, size.x, size.y, rgba));
+
+    // Saturated pixels (obstacles, ball) against a pale tube: a blank or grey picture has none.
+    std::size_t saturated = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const int hi = std::max({rgba[i], rgba[i + 1], rgba[i + 2]});
+        const int lo = std::min({rgba[i], rgba[i + 1], rgba[i + 2]});
+        saturated += hi - lo > 90;
+    }
+    EXPECT_GT(saturated, rgba.size() / 4 / 200) << "under half a percent of the picture is coloured";
+    EXPECT_GT(Graphics::lastFrameStats().visibleRenderers, 15);
+    EXPECT_LT(Graphics::lastFrameStats().drawCalls, 40);
+
+    const std::string path = (std::filesystem::temp_directory_path() / "wendrix_game_scene_test.png").string();
+    ASSERT_TRUE(Application::saveScreenshot(path));
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    if (!std::getenv("WENDRIX_KEEP_SCREENSHOTS")) std::remove(path.c_str());
+}
+
+}  // namespace
