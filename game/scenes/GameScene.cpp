@@ -9,6 +9,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/render/RenderSettings.h"
+#include "game/chestroom/ChestRoomKeysManager.h"
+#include "game/chestroom/KeyBuilder.h"
+#include "game/chestroom/KeyCanvas.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneManagerTav.h"
 #include "game/screens/UIManager.h"
@@ -54,6 +57,10 @@ void GameScene::Build() {
     PlayerController& player = WorldTemplates::BuildPlayer();
     WorldTemplates::BuildCamera(player);
     WorldTemplates::AssignTube(GameObject::create("Tube").addComponent<TubeController>());
+    // Keys for the chest room: the manager exists before the level asks it for a key.
+    using namespace Pelkin::Meta::RVModules;
+    KeyBuilder::AssignDefaults(GameObject::create("ChestRoomKeys").addComponent<ChestRoomKeysManager>());
+    engine::Instantiate(KeyBuilder::KeyCanvasTemplate(), nullptr);
     std::optional<LevelTables> tables;
     if (!LevelTablesPath.empty()) tables = LevelTables::Load(LevelTablesPath);
     WorldTemplates::AssignLevelData(GameObject::create("Level").addComponent<LevelManager>(),

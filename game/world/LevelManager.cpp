@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Settings.h"
+#include "game/chestroom/ChestRoomKeysManager.h"
+#include "game/chestroom/KeyCollectable.h"
 #include "game/flow/RemoteConfigLoader.h"
 
 #include <algorithm>
@@ -97,7 +99,7 @@ void LevelManager::GenerateClassicLevel() {
     }
     PlaceFinish(false, z);
     PlaceCoins();
-    // The chest-room key comes with the key manager, which this scene does not have yet.
+    PlaceChestRoomKey();
 }
 
 void LevelManager::GenerateBonusLevel() {
@@ -121,6 +123,20 @@ void LevelManager::GenerateBonusLevel() {
         z += 10.f;
     }
     PlaceFinish(true, z + static_cast<float>(level.DistanceBetweenObstacles));
+}
+
+void LevelManager::PlaceChestRoomKey() {
+    if (!RemoteConfigLoader::ChestRoomConfig.IsEnabled || _placedObstacles.empty()) return;
+    const int index = engine::Random::range(0, static_cast<int>(_placedObstacles.size()));
+    Obstacle* obstacle = _placedObstacles[static_cast<std::size_t>(index)].get();
+    if (!obstacle) return;
+    // Halfway between that obstacle and the one before it, below the tube's axis.
+    const float z = obstacle->transform().position().z -
+                    static_cast<float>(RemoteConfigLoader::LevelConfig.DistanceBetweenObstacles) * 0.5f;
+    Pelkin::Meta::RVModules::ChestRoomKeysManager* keys = Pelkin::Meta::RVModules::ChestRoomKeysManager::Instance();
+    if (!keys) return;  // a scene without keys
+    Pelkin::Meta::RVModules::KeyCollectable* key = keys->TryToSpawnKey({0.f, -3.f, z}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (key) key->transform().setParent(&transform());
 }
 
 void LevelManager::PlaceFinish(bool isSimple, float position) {

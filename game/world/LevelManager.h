@@ -88,6 +88,7 @@ private:
     void GenerateBonusLevel();
     void PlaceFinish(bool isSimple, float position);
     void PlaceCoins();
+    void PlaceChestRoomKey();
     glm::vec4 GetRandomColor() const;
     Coin* PlaceCoin(float z, float angle);
     bool CheckAuthoredData(bool bonus) const;

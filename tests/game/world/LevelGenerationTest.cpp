@@ -1,5 +1,7 @@
 #include "game/world/WorldFixture.h"
 
+#include "game/chestroom/KeyCollectable.h"
+
 #include <cmath>
 #include <set>
 
@@ -215,6 +217,36 @@ TEST_F(LevelGeneration, AnEmptyAuthoredListIsReportedAndNothingIsPlaced) {
     LoadGame();
     EXPECT_EQ(log.count(engine::LogLevel::Error, "_gameplayList is empty"), 1);
     EXPECT_EQ(Level().TotalObstacleCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The level's key hangs under the level, halfway before one of the placed obstacles, below the axis.
+TEST_F(LevelGeneration, AClassicLevelFromTheThirdOnCarriesOneKeyBeforeAnObstacle) {
+    using Pelkin::Meta::RVModules::KeyCollectable;
+    struct Case {
+        int level;
+        bool chestRoom;
+        int keys;
+    };
+    for (const Case c : {Case{3, true, 1}, Case{2, true, 0}, Case{4, false, 0}, Case{5, true, 0}}) {
+        Settings::setInt("current_level_index", c.level);
+        RemoteConfigLoader::ChestRoomConfig.IsEnabled = c.chestRoom;
+        LoadGame();
+        std::vector<KeyCollectable*> keys;
+        Level().gameObject().getComponentsInChildren<KeyCollectable>(keys, true);
+        ASSERT_EQ(static_cast<int>(keys.size()), c.keys) << "level " << c.level;
+        if (keys.empty()) continue;
+        const glm::vec3 p = keys[0]->transform().position();
+        EXPECT_EQ(p.x, 0.f);
+        EXPECT_EQ(p.y, -3.f);
+        bool beforeAnObstacle = false;
+        for (const auto& o : Level().PlacedObstacles())
+            if (o && std::abs(Z(*o) - 17.5f - p.z) < 1e-3f) beforeAnObstacle = true;
+        EXPECT_TRUE(beforeAnObstacle) << "key at z " << p.z;
+    }
 }
 
 }  // namespace
