@@ -18,6 +18,15 @@ protected:
         haptics().clear();
         HapticManager::SetOutput([](engine::HapticPattern p) { haptics().push_back(p); });
         ScoreManager::InLevelGain = ScoreManager::CoinScore = ScoreManager::EndLevelBonus = ScoreManager::Base = 0;
+        makeScreen();
+    }
+    /// Drops every object and tween and starts a new empty screen.
+    void freshScreen() {
+        engine::FrameLoop::shutdown();
+        haptics().clear();
+        makeScreen();
+    }
+    void makeScreen() {
         engine::UiSystem::setScreenSize({1080, 1920});
         screen = &engine::RectTransform::create("screen");
         screen->setSizeDelta({1080.f, 1920.f});
