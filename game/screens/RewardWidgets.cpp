@@ -156,7 +156,6 @@ GamifiedRvMultiplier& BuildMultiplierBar(Transform& parent, glm::vec2 position, 
     button.onClick.add([ref] {
         if (GamifiedRvMultiplier* b = ref.get()) b->OnRvButtonPressed();
     });
-    (void)kGoldDark;
     return bar;
 }
 
@@ -170,11 +169,19 @@ OldGenericRewardAnimator& BuildRewardAnimator(int sortOrder) {
     OldGenericRewardAnimator& animator = root.gameObject().addComponent<OldGenericRewardAnimator>();
     animator.references.DefaultLayer = &parking;
     animator.references.BaseItem = {"CoinIcon", [](Transform* into) -> ImageAnimationItem& {
+                                        // A solid gold disc under the coin icon, so a small coin in
+                                        // flight reads as a coin and not as a ring.
                                         RectTransform& r = RectTransform::create("coin", into);
                                         r.setSizeDelta({100.f, 100.f});
-                                        Image& image = r.gameObject().addComponent<Image>();
+                                        Image& disc = r.gameObject().addComponent<Image>();
+                                        disc.sprite = Sprite::circle();
+                                        disc.color = kGoldDark;
+                                        disc.raycastTarget = false;
+                                        RectTransform& face = RectTransform::create("face", &r);
+                                        face.stretchToParent(4.f);
+                                        Image& image = face.gameObject().addComponent<Image>();
                                         image.sprite = Sprite::iconSprite(IconId::Coin);
-                                        image.color = kGold;
+                                        image.color = rgb(0xFFE08A);
                                         image.raycastTarget = false;
                                         ImageAnimationItem& item = r.gameObject().addComponent<ImageAnimationItem>();
                                         item.Img = &image;

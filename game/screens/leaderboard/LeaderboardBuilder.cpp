@@ -27,7 +27,7 @@ namespace {
 constexpr float kRowWidth = 860.f;
 constexpr float kRowHeight = 96.f;
 constexpr float kSpacing = 8.f;
-constexpr int kVisibleRows = 8;
+constexpr int kVisibleRows = 7;
 const glm::vec4 kInk = rgb(0x2B2D42);
 const glm::vec4 kGreen = rgb(0x3DDC84);
 const glm::vec4 kGreenEdge = rgb(0x23A45C);
@@ -204,8 +204,9 @@ Leaderboard& Build(Transform& parent, glm::vec2 position, LeaderboardConfigData 
     RectTransform& view = Place(card, "view", {0.5f, 1.f}, {0.f, -112.f}, {kRowWidth + 40.f, viewHeight});
     Fill(view, glm::vec4(1.f), 0.f);
     view.gameObject().addComponent<Mask>();
-    // One row above the view's top edge: a recycled row enters from there.
-    RectTransform& holder = Place(view, "holder", {0.5f, 1.f}, {0.f, pitch}, {kRowWidth, 0.f});
+    // The rows' first place sits above the view's top edge, one more above it is where a recycled
+    // row waits: a scrolling step then slides a row in at the top instead of opening a gap there.
+    RectTransform& holder = Place(view, "holder", {0.5f, 1.f}, {0.f, 2.f * pitch}, {kRowWidth, 0.f});
     RectTransform& rows = Place(holder, "rows", {0.5f, 1.f}, {0.f, 0.f}, {kRowWidth, 0.f});
 
     LeaderboardLayout& layout = card.gameObject().addComponent<LeaderboardLayout>();
