@@ -65,8 +65,8 @@ void GamifiedRvMultiplier::DisplayRvButton(bool _IsEnabled) {
 int GamifiedRvMultiplier::CurrentMultiplier() const {
     if (!m_Cursor || m_WidthBar <= 0.f || m_BarSubSections <= 0) return 0;
     const float x = m_Cursor->anchoredPosition().x;
-    const int index =
-        static_cast<int>(std::floor(((x + m_WidthBar * 0.5f) / m_WidthBar) / (1.f / static_cast<float>(m_BarSubSections))));
+    const int index = static_cast<int>(
+        std::floor(((x + m_WidthBar * 0.5f) / m_WidthBar) / (1.f / static_cast<float>(m_BarSubSections))));
     // The sweep turns exactly at the right end, where the formula gives one past the last cell.
     return std::clamp(index, 0, m_BarSubSections - 1);
 }

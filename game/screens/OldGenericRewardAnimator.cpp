@@ -114,9 +114,8 @@ TextAnimatedItem* OldGenericRewardAnimator::TakeText() {
 
 void OldGenericRewardAnimator::AnimateCurrency(int qty, int steps, RectTransform& origin, RectTransform& destination,
                                                glm::vec2 size, bool useText, bool useCurrency,
-                                               std::function<void()> tickCallback,
-                                               std::function<void()> finalCallback, float delay, Transform* parent,
-                                               float circleSize, SpritePtr icon) {
+                                               std::function<void()> tickCallback, std::function<void()> finalCallback,
+                                               float delay, Transform* parent, float circleSize, SpritePtr icon) {
     if (steps == 0 || qty == 0) {
         if (finalCallback) finalCallback();
         return;
@@ -207,16 +206,17 @@ void OldGenericRewardAnimator::AnimateSingleCurrency(ObjectRef<TextAnimatedItem>
         item->gameObject().setActive(true);
         const float angle = Random::range(0.f, 2.f * std::numbers::pi_v<float>);
         const float radius = references.CircleSize * std::sqrt(Random::value());
-        sequence.insert(delay, tweenAnchoredPosition(*item->Tr, radius * glm::vec2(std::cos(angle), std::sin(angle)),
-                                                     0.3f)
-                                   .setRelative()
-                                   .setEase(Ease::OutQuad));
+        sequence.insert(delay,
+                        tweenAnchoredPosition(*item->Tr, radius * glm::vec2(std::cos(angle), std::sin(angle)), 0.3f)
+                            .setRelative()
+                            .setEase(Ease::OutQuad));
         GameObject* object = &item->gameObject();
         const float leave = DepartureTime(i, delay);
         const float flightTime = FlightTime(i);
-        sequence.insert(leave, tweenPosition(item->transform(), target, flightTime)
-                                   .setEase(Ease::OutQuad)
-                                   .OnComplete([object] { object->setActive(false); }));
+        sequence.insert(
+            leave, tweenPosition(item->transform(), target, flightTime).setEase(Ease::OutQuad).OnComplete([object] {
+                object->setActive(false);
+            }));
         if (displayUpdateFunction) sequence.insertCallback(leave + flightTime, displayUpdateFunction);
     }
     ObjectRef<OldGenericRewardAnimator> self(this);

@@ -52,8 +52,8 @@ public:
     /// `icon`, when given, replaces the icons' sprite.
     void AnimateCurrency(int qty, int steps, engine::RectTransform& origin, engine::RectTransform& destination,
                          glm::vec2 size, bool useText, bool useCurrency, std::function<void()> tickCallback,
-                         std::function<void()> finalCallback, float delay, engine::Transform* parent,
-                         float circleSize, engine::SpritePtr icon);
+                         std::function<void()> finalCallback, float delay, engine::Transform* parent, float circleSize,
+                         engine::SpritePtr icon);
     /// Builds and starts the sequence of one flight of prepared items (see AnimateCurrency).
     void AnimateSingleCurrency(engine::ObjectRef<TextAnimatedItem> text,
                                std::vector<engine::ObjectRef<ImageAnimationItem>> currencyIcons,

@@ -49,8 +49,7 @@ Image& Fill(RectTransform& rect, glm::vec4 color, float cornerRadius) {
     return image;
 }
 
-Label& Text(Transform& parent, const std::string& text, float size, glm::vec4 color, TextAnchor alignment,
-            bool heavy) {
+Label& Text(Transform& parent, const std::string& text, float size, glm::vec4 color, TextAnchor alignment, bool heavy) {
     RectTransform& r = RectTransform::create("text", &parent);
     r.stretchToParent();
     Label& label = r.gameObject().addComponent<Label>();
@@ -134,8 +133,7 @@ GamifiedRvMultiplier& BuildMultiplierBar(Transform& parent, glm::vec2 position, 
                              }};
 
     // The offer: purple with a video-camera icon and the bonus in large type.
-    Button& button =
-        DepthButton(root, "rvButton", {0.5f, 1.f}, {0.f, -232.f}, {600.f, 170.f}, kPurple, kPurpleEdge);
+    Button& button = DepthButton(root, "rvButton", {0.5f, 1.f}, {0.f, -232.f}, {600.f, 170.f}, kPurple, kPurpleEdge);
     Transform& face = *button.transform().child(0);
     RectTransform& camera = Place(face, "icon", {0.f, 0.5f}, {70.f, 0.f}, {108.f, 108.f});
     Fill(camera, kWhite, -1.f).sprite = Sprite::iconSprite(IconId::VideoCamera);

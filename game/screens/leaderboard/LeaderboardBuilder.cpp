@@ -161,7 +161,8 @@ LeaderboardRankData DefaultRankData() {
 
 LeaderboardData DefaultData() {
     LeaderboardData data;
-    data.slotTemplate = {"LeaderboardRow", [](Transform* parent) -> LeaderboardPlayerSlot& { return buildRow(parent); }};
+    data.slotTemplate = {"LeaderboardRow",
+                         [](Transform* parent) -> LeaderboardPlayerSlot& { return buildRow(parent); }};
     data.slotCount = 9;
     data.playerSlotIndex = 5;
     data.spacing = kSpacing;
@@ -169,12 +170,10 @@ LeaderboardData DefaultData() {
                        "Liam",  "Ines",  "Omar",  "Yuki",  "Elif",  "Ravi",  "Nora", "Theo",  "Amara",
                        "Jonas", "Leila", "Kofi",  "Sven",  "Maya",  "Diego", "Hana", "Pavel", "Ayla",
                        "Finn",  "Rosa",  "Ezra",  "Ludo",  "Tariq", "Greta", "Nils", "Priya", "Bo"};
-    data.flagPool = {stripes("flagA", true, 0x2B59C3, 0xFFFFFF, 0xE63946),
-                     stripes("flagB", false, 0x1B1B1B, 0xE63946, 0xFFC531),
-                     stripes("flagC", true, 0x2A9D5C, 0xFFFFFF, 0xF4A261),
-                     stripes("flagD", false, 0xFFFFFF, 0x2B59C3, 0xE63946),
-                     stripes("flagE", false, 0x49B8F0, 0xFFFFFF, 0x49B8F0),
-                     stripes("flagF", true, 0x2A9D5C, 0xFFC531, 0xE63946)};
+    data.flagPool = {
+        stripes("flagA", true, 0x2B59C3, 0xFFFFFF, 0xE63946),  stripes("flagB", false, 0x1B1B1B, 0xE63946, 0xFFC531),
+        stripes("flagC", true, 0x2A9D5C, 0xFFFFFF, 0xF4A261),  stripes("flagD", false, 0xFFFFFF, 0x2B59C3, 0xE63946),
+        stripes("flagE", false, 0x49B8F0, 0xFFFFFF, 0x49B8F0), stripes("flagF", true, 0x2A9D5C, 0xFFC531, 0xE63946)};
     return data;
 }
 
@@ -217,8 +216,8 @@ Leaderboard& Build(Transform& parent, glm::vec2 position, LeaderboardConfigData 
 
     RectTransform& interaction = RectTransform::create("interaction", &root);
     interaction.stretchToParent();
-    Button& next = RewardWidgets::DepthButton(interaction, "continue", {0.5f, 0.f}, {0.f, 34.f}, {560.f, 120.f},
-                                              kGreen, kGreenEdge);
+    Button& next = RewardWidgets::DepthButton(interaction, "continue", {0.5f, 0.f}, {0.f, 34.f}, {560.f, 120.f}, kGreen,
+                                              kGreenEdge);
     Label& nextLabel = Text(*next.transform().child(0), "TAP TO CONTINUE", 48.f, glm::vec4(1.f));
     nextLabel.shadow = true;
     nextLabel.shadowColor = glm::vec4(0.f, 0.25f, 0.1f, 0.35f);

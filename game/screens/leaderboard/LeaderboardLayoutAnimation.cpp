@@ -23,7 +23,9 @@ void throwIfCancelled(const CancellationToken& token) {
 LeaderboardLayoutAnimation::LeaderboardLayoutAnimation(LeaderboardLayoutUI& layoutUI,
                                                        const LeaderboardAnimationData& animationData, float margin,
                                                        Transform& layoutTransform)
-    : _layoutUI(&layoutUI), _leaderboardAnimationData(&animationData), _margin(margin),
+    : _layoutUI(&layoutUI),
+      _leaderboardAnimationData(&animationData),
+      _margin(margin),
       _layoutTransform(layoutTransform) {}
 
 float LeaderboardLayoutAnimation::StepTime(float total, float spent, int rankStep, int i) {
@@ -80,9 +82,8 @@ Task<> LeaderboardLayoutAnimation::Scroll(CancellationToken token) {
             moves.clear();
             for (const ObjectRef<LeaderboardPlayerSlot>& slot : _layoutUI->_slots)
                 if (LeaderboardPlayerSlot* row = slot.get())
-                    moves.push_back(tweenAnchoredPositionY(row->Rect(), row->Rect().anchoredPosition().y +
-                                                                            pitch * direction,
-                                                           stepTime)
+                    moves.push_back(tweenAnchoredPositionY(
+                                        row->Rect(), row->Rect().anchoredPosition().y + pitch * direction, stepTime)
                                         .setEase(Ease::Linear));
             auto running = [&moves] {
                 return std::any_of(moves.begin(), moves.end(), [](const Tween& t) { return t.isActive(); });

@@ -22,9 +22,8 @@ LeaderboardLayoutUI::LeaderboardLayoutUI(RectTransform& slotParent, const Leader
     LeaderboardPlayerSlot* player = make();
     if (!player) return;
     PlayerSlot = player;
-    player->nameChanged.subscribe([](const std::string& name) {
-        Settings::setString(LeaderboardConst::playerNameLeaderboardKey, name);
-    });
+    player->nameChanged.subscribe(
+        [](const std::string& name) { Settings::setString(LeaderboardConst::playerNameLeaderboardKey, name); });
     for (int i = 1; i < leaderboardData.slotCount; ++i)
         if (LeaderboardPlayerSlot* other = make()) {
             if (other->_playerNameInputField) other->_playerNameInputField->setInteractable(false);

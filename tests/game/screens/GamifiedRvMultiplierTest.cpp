@@ -34,7 +34,8 @@ TEST_F(GamifiedRvMultiplierTest, CellsRiseToTheHighestAndBackInAnyAuthoredOrder)
     const std::vector<std::vector<int>> orders = {{5, 2, 3}, {2, 3, 5}, {3, 5, 2}};
     for (const auto& order : orders) {
         std::vector<BarItemInfo> cells;
-        for (int m : order) cells.push_back({m, glm::vec4(m / 10.f, 0.f, 0.f, 1.f), glm::vec4(0.f, 0.f, m / 10.f, 1.f)});
+        for (int m : order)
+            cells.push_back({m, glm::vec4(m / 10.f, 0.f, 0.f, 1.f), glm::vec4(0.f, 0.f, m / 10.f, 1.f)});
         GamifiedRvMultiplier& bar = build(cells);
         EXPECT_EQ(multipliers(bar), (std::vector<int>{2, 3, 5, 3, 2})) << order[0];
         EXPECT_EQ(bar.m_BarSubSections, 5);
@@ -67,8 +68,8 @@ TEST_F(GamifiedRvMultiplierTest, CellUnderTheCursorSharesTheWidthEqually) {
     GamifiedRvMultiplier& bar = build();
     const float w = bar.m_WidthBar;
     const std::vector<std::pair<float, int>> cases = {
-        {-w / 2, 0},        {-w / 2 + w / 5 - 0.5f, 0}, {-w / 2 + w / 5, 1}, {0.f, 2},
-        {w / 2 - 0.5f, 4}, {w / 2, 4},  // the right end itself is the last cell, not one past it
+        {-w / 2, 0}, {-w / 2 + w / 5 - 0.5f, 0}, {-w / 2 + w / 5, 1},
+        {0.f, 2},    {w / 2 - 0.5f, 4},          {w / 2, 4},  // the right end itself is the last cell, not one past it
     };
     for (const auto& [x, cell] : cases) {
         bar.m_Cursor->setAnchoredPosition({x, 0.f});

@@ -56,14 +56,13 @@ TEST_F(OldGenericRewardAnimatorTest, CoinsLeaveSoonerAndFlyFasterOneAfterAnother
     };
     // Gaps shrink by 5 ms a coin down to none from the 21st coin on; the flight time floors at 0.1 s
     // from the 31st.
-    const std::vector<Case> cases = {{0, 0.8f, 1.5f},    {1, 0.9f, 1.58f},   {2, 0.995f, 1.655f},
-                                     {20, 1.85f, 2.15f}, {25, 1.85f, 2.05f}, {30, 1.85f, 1.95f},
-                                     {35, 1.85f, 1.95f}};
+    const std::vector<Case> cases = {{0, 0.8f, 1.5f},    {1, 0.9f, 1.58f},   {2, 0.995f, 1.655f}, {20, 1.85f, 2.15f},
+                                     {25, 1.85f, 2.05f}, {30, 1.85f, 1.95f}, {35, 1.85f, 1.95f}};
     for (const Case& c : cases) {
         EXPECT_NEAR(OldGenericRewardAnimator::DepartureTime(c.coin, 0.5f), c.leaves, 1e-5) << c.coin;
-        EXPECT_NEAR(OldGenericRewardAnimator::DepartureTime(c.coin, 0.5f) +
-                        OldGenericRewardAnimator::FlightTime(c.coin),
-                    c.lands, 1e-5)
+        EXPECT_NEAR(
+            OldGenericRewardAnimator::DepartureTime(c.coin, 0.5f) + OldGenericRewardAnimator::FlightTime(c.coin),
+            c.lands, 1e-5)
             << c.coin;
     }
 
@@ -104,8 +103,9 @@ TEST_F(OldGenericRewardAnimatorTest, CoinsLeaveSoonerAndFlyFasterOneAfterAnother
 TEST_F(OldGenericRewardAnimatorTest, NothingToShowCallsTheFinalCallbackAtOnce) {
     for (const auto& [qty, steps] : {std::pair{0, 5}, std::pair{5, 0}}) {
         int done = 0;
-        animator->AnimateCurrency(qty, steps, *origin, *target, {100.f, 100.f}, true, true, nullptr, [&] { ++done; },
-                                  0.5f, nullptr, 200.f, nullptr);
+        animator->AnimateCurrency(
+            qty, steps, *origin, *target, {100.f, 100.f}, true, true, nullptr, [&] { ++done; }, 0.5f, nullptr, 200.f,
+            nullptr);
         EXPECT_EQ(done, 1) << qty << " " << steps;
         EXPECT_EQ(animator->MovingItemCount() + animator->ReadyItemCount() + animator->ReadyTextCount(), 0u);
         EXPECT_EQ(animator->PlayingSequenceCount(), 0u);

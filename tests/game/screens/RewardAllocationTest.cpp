@@ -36,8 +36,9 @@ TEST_F(EngineTest, SweepingBarAndFlyingCoinsMakeNoHeapAllocation) {
     bar.Show();
     int arrived = 0;
     auto flight = [&] {
-        animator.AnimateCurrency(30, 30, origin, counter, {100.f, 100.f}, true, true, [&arrived] { ++arrived; },
-                                 nullptr, 0.5f, nullptr, 200.f, nullptr);
+        animator.AnimateCurrency(
+            30, 30, origin, counter, {100.f, 100.f}, true, true, [&arrived] { ++arrived; }, nullptr, 0.5f, nullptr,
+            200.f, nullptr);
     };
     flight();  // fills the pools
     step(240, 1.f / 60.f);

@@ -4,8 +4,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/flow/CurrencyManager.h"
 #include "game/flow/ScoreManager.h"
-#include "game/world/HapticManager.h"
 #include "game/sdkfacade/SdkTestFixture.h"
+#include "game/world/HapticManager.h"
 
 #include <vector>
 

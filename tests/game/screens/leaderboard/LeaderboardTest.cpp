@@ -68,7 +68,7 @@ protected:
 TEST_F(LeaderboardTest, RanksFollowTheCurveRoundedHalfToEven) {
     LeaderboardRankData data;
     LeaderboardRankLogic logic(data);
-    const std::vector<std::pair<int, int>> curve = {{-5, 5000},  {0, 5000},    {1500, 4860}, {3750, 4220},
+    const std::vector<std::pair<int, int>> curve = {{-5, 5000},   {0, 5000},    {1500, 4860}, {3750, 4220},
                                                     {7500, 2504}, {11250, 788}, {15000, 8},   {40000, 8}};
     for (const auto& [score, rank] : curve) EXPECT_EQ(logic.RankForScore(score), rank) << score;
 
@@ -110,8 +110,7 @@ TEST_F(LeaderboardTest, RangesLeaveOutTheirLowerBound) {
     };
     for (const Case c : {Case{1, true, false}, Case{2, true, true}, Case{3, true, true}, Case{4, false, false},
                          Case{0, false, false}}) {
-        EXPECT_EQ(logic.ColorsFor(c.rank, false).backgroundColor,
-                  c.coloured ? glm::vec4(1, 0, 0, 1) : glm::vec4(0.f))
+        EXPECT_EQ(logic.ColorsFor(c.rank, false).backgroundColor, c.coloured ? glm::vec4(1, 0, 0, 1) : glm::vec4(0.f))
             << c.rank;
         EXPECT_EQ(logic.ColorsFor(c.rank, true).backgroundColor, c.coloured ? glm::vec4(0, 1, 0, 1) : glm::vec4(0.f))
             << c.rank;
