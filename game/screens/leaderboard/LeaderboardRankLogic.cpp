@@ -1,0 +1,53 @@
+#include "game/screens/leaderboard/LeaderboardRankLogic.h"
+
+#include "engine/storage/Settings.h"
+#include "engine/tween/Rounding.h"
+#include "game/screens/leaderboard/LeaderboardConst.h"
+
+int LeaderboardRankLogic::RankForScore(int score) const {
+    return engine::roundHalfToEven(_rankData->rankCurve.evaluate(static_cast<float>(score)));
+}
+
+int LeaderboardRankLogic::GetPlayerRank() const {
+    return engine::Settings::getInt(LeaderboardConst::playerRankLeaderboardKey, _rankData->playerStartRank);
+}
+
+int LeaderboardRankLogic::GetRankEarned(int newScore) const { return PlayerRank - RankForScore(newScore); }
+
+void LeaderboardRankLogic::Initialize(int previousScore, int newScore) {
+    PreviousScore = previousScore;
+    NewScore = newScore;
+    RankUp = newScore > previousScore;
+    PlayerRank = PreviousRank = GetPlayerRank();
+    const int earned = GetRankEarned(newScore);
+    NewRank = RankUp ? PlayerRank - earned : PlayerRank + earned;
+    RankStep = earned;
+}
+
+int LeaderboardRankLogic::GetNextRank(int previousScore, int newScore) const {
+    const int player = GetPlayerRank();
+    return GetNextRankFromStep(previousScore, newScore, player - RankForScore(newScore));
+}
+
+int LeaderboardRankLogic::GetNextRankFromStep(int previousScore, int newScore, int rankStep) const {
+    const int player = GetPlayerRank();
+    return newScore > previousScore ? player - rankStep : player + rankStep;
+}
+
+void LeaderboardRankLogic::SaveNewRank() const {
+    engine::Settings::setInt(LeaderboardConst::playerRankLeaderboardKey, NewRank);
+}
+
+LeaderboardBackgroundColors LeaderboardRankLogic::ColorsFor(int rank, bool isPlayer) const {
+    for (const LeaderboardRankColorData& entry : _rankData->colorData)
+        if (LeaderboardRankInRanges(entry.rankRanges, rank))
+            return isPlayer ? LeaderboardBackgroundColors{entry.playerBackgroundColor, entry.playerRankBackgroundColor}
+                            : LeaderboardBackgroundColors{entry.backgroundColor, entry.rankBackgroundColor};
+    return {};
+}
+
+engine::SpritePtr LeaderboardRankLogic::MedalFor(int rank) const {
+    for (const LeaderboardMedalData& entry : _rankData->medalData)
+        if (LeaderboardRankInRanges(entry._ranges, rank)) return entry._medalSprite;
+    return nullptr;
+}
