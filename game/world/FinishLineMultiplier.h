@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/tween/Tween.h"
+#include "game/world/IPlayerTriggerArea.h"
+
+#include <string>
+
+/// One finish gate: shows its multiplier, may swing across the tube, and reports to the game flow once
+/// when the ball passes through its opening or runs into its solid part.
+class FinishLineMultiplier : public engine::Component, public IPlayerTriggerArea {
+public:
+    /// Text of the gate's multiplier label ("x3"). The engine has no 3D text yet, so the gate shows its
+    /// multiplier through its colour and this text is what a label would show.
+    std::string _multiplierText;
+    /// The part of the gate that swings.
+    engine::ObjectRef<engine::GameObject> _container;
+    /// Celebration particles, shown when the gate is reached.
+    engine::ObjectRef<engine::GameObject> _particleContainer;
+    /// Whether the gate swings.
+    bool _rotate = true;
+    /// Smallest and largest full swing amplitude in degrees.
+    float _rotationAngleMin = 100.f;
+    float _rotationAngleMax = 180.f;
+    /// Seconds for one sweep from one side to the other.
+    float _rotationDuration = 4.f;
+    /// Passing this gate ends the level.
+    bool IsFinalMultiplier = false;
+    /// The gate's multiplier.
+    int ScoreMultiplier = 1;
+
+    void OnPlayerHit() override;
+    void OnPlayerPass() override;
+
+    /// Current swing angle in degrees.
+    float Rotation() const { return _rotation; }
+    /// Whether the gate has reported.
+    bool IsPassed() const { return _isPassed; }
+    /// The running swing tween (inactive for a fixed gate).
+    const engine::Tween& SwingTween() const { return _swing; }
+
+protected:
+    void Start() override;
+
+private:
+    void Reach(bool finishGame);
+
+    float _rotation = 0.f;
+    bool _isPassed = false;
+    engine::Tween _swing;
+};

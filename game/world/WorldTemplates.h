@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "game/world/Coin.h"
+#include "game/world/FinishLine.h"
+#include "game/world/Obstacle.h"
+#include "game/world/Tube.h"
+
+class CameraController;
+class LevelManager;
+class PlayerController;
+class TubeController;
+
+/// The authored look and data of the level world, for scene builders and tests: the tube segment and
+/// skins, the obstacles, the coin, both finish lines, the ball with its skins and trails, and the
+/// generator's weighted tables.
+class WorldTemplates {
+public:
+    /// Inner radius of the tube; everything on the wall is placed against it.
+    static constexpr float TubeRadius = 4.f;
+    /// Radius of the ball.
+    static constexpr float BallRadius = 0.45f;
+    /// Length of one tube segment.
+    static constexpr float SegmentLength = 25.f;
+
+    /// A tube segment with its renderer.
+    static engine::Template<Tube> TubeSegment();
+    /// Gives `tube` the segment template and the calm first-level, festive bonus and five ordinary skins.
+    static void AssignTube(TubeController& tube);
+
+    /// A ring wall with an opening of `openingDegrees` centred straight below.
+    static engine::Template<Obstacle> RingObstacle(float openingDegrees = 70.f);
+    /// A ring of 16 cube slots on the tube wall.
+    static engine::Template<Obstacle> CubesObstacle();
+    /// A gold coin standing on the wall.
+    static engine::Template<Coin> CoinTemplate();
+    /// Four swinging gates x2 to x5, the last one final.
+    static engine::Template<FinishLine> FinishMultiplier();
+    /// One fixed gate across the whole tube, x1 and final.
+    static engine::Template<FinishLine> FinishSimple();
+    /// Gives `level` the obstacle shapes, gameplay rows, colours, coin groups and templates.
+    static void AssignLevelData(LevelManager& level);
+
+    /// Builds the ball hierarchy under `parent` with its default skin and trail.
+    static PlayerController& BuildPlayer(engine::Transform* parent = nullptr);
+    /// Builds the game camera behind and above the ball (turning with it) and its shake controller.
+    static CameraController& BuildCamera(PlayerController& player);
+    /// Registers the ball and trail skin objects that the shop's items name.
+    static void RegisterSkinObjects();
+    /// A ball skin object dressed in `pattern` colours; `checks` for a chequered ball, else stripes.
+    static engine::Template<engine::GameObject> BallSkin(const std::string& name, glm::vec4 a, glm::vec4 b,
+                                                         bool checks);
+    /// A trail skin object fading from `head` to transparent `tail`.
+    static engine::Template<engine::GameObject> TrailSkin(const std::string& name, glm::vec4 head, glm::vec4 tail);
+
+private:
+    static engine::Template<Obstacle> MakeRingObstacle(float openingDegrees);
+};
