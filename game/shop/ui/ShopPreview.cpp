@@ -142,11 +142,16 @@ void ShopPreview::Update3DPreview() {
     if (!model) return;
     const glm::vec3 scale = model->transform().localScale();
     model->transform().setLocalScale(glm::vec3(1.f));
+    // Measured upright: the preview turns the model, and the box of a turned
+    // ball is larger, so the fit would change with the moment of selection.
+    const glm::quat rotation = model->transform().rotation();
+    model->transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     std::vector<engine::MeshRenderer*> renderers;
     model->getComponentsInChildren(renderers, true);
     engine::Bounds combined;
     for (engine::MeshRenderer* renderer : renderers) combined.encapsulate(renderer->worldBounds());
     FillScreen::RecalculateSize(combined);
+    model->transform().setRotation(rotation);
     model->transform().setLocalScale(scale);
 }
 
