@@ -35,6 +35,8 @@ void DynamicGridLayoutGroupCanvas::Update() {
     if (!grid || !container) return;
     const float side = CellSide(container->size(), *grid, line, column);
     grid->cellSize = {side, side};
+    if (grid->constraint == engine::GridLayoutGroup::Constraint::FixedColumnCount) grid->constraintCount = column;
+    if (grid->constraint == engine::GridLayoutGroup::Constraint::FixedRowCount) grid->constraintCount = line;
 }
 
 }  // namespace Pelkin::Shop::UI

@@ -41,6 +41,12 @@ void ShopPreview::Show(Item* itemToDisplay) {
         if (engine::GameObject* old = previewInstance.get(); old && old != uniquePreview3D.get()) engine::Destroy(*old);
         previewInstance = nullptr;
         gameObject().setActive(true);
+        // The ball is shown with the trail it runs with: the other categories'
+        // selections come first, so the item asked for is the one remembered.
+        if (Shop::IsInit() && !uniquePreview3D)
+            for (int i = 0; i < static_cast<int>(Shop::GetCategories().size()); ++i)
+                if (Item* selected = Shop::GetSelectedItem(i); selected && selected != itemToDisplay)
+                    OnSelectionChanged(selected, true);
     }
     OnSelectionChanged(itemToDisplay, true);
 }

@@ -152,8 +152,8 @@ Template<PageVisual> pageTemplate(Template<ItemVisual> tiles) {
     return {"PageVisual", [tiles](Transform* parent) -> PageVisual& {
                 RectTransform& r = RectTransform::create("page", parent);
                 GridLayoutGroup& grid = r.gameObject().addComponent<GridLayoutGroup>();
-                grid.padding = {36, 36, 40, 40};
-                grid.spacing = {34, 34};
+                grid.padding = {40, 40, 30, 30};
+                grid.spacing = {64, 26};
                 grid.childAlignment = TextAnchor::MiddleCenter;
                 grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
                 DynamicGridLayoutGroupCanvas& sizer = r.gameObject().addComponent<DynamicGridLayoutGroupCanvas>();
@@ -259,8 +259,8 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     root.gameObject().addComponent<ShopTitle>().title = &title;
 
     // Preview: the selected ball and trail, live, on a white card.
-    image(at(root, "previewShadow", 0, 292, 640, 470), Sprite::roundedRect(60), Shade);
-    RectTransform& card = at(root, "previewCard", 0, 280, 640, 470);
+    image(at(root, "previewShadow", 0, 292, 720, 400), Sprite::roundedRect(60), Shade);
+    RectTransform& card = at(root, "previewCard", 0, 280, 720, 400);
     image(card, Sprite::roundedRect(60), glm::vec4(1.f));
     RectTransform& pictureRect = RectTransform::create("preview", &card);
     pictureRect.stretchToParent(18);
@@ -269,7 +269,7 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     raw.stretchToParent();
     RawImage& rawImage = raw.gameObject().addComponent<RawImage>();
     rawImage.raycastTarget = false;
-    auto texture = std::make_shared<RenderTexture>("shopPreview", 604, 434);
+    auto texture = std::make_shared<RenderTexture>("shopPreview", 684, 364);
     rawImage.renderTexture = texture;
     RectTransform& flat = RectTransform::create("preview2D", &pictureRect);
     flat.stretchToParent(40);
@@ -289,7 +289,7 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     mover._speed = 3.2f;
     mover._distanceThreshold = 400.f;
     GameObject& camObject = GameObject::create("ShopPreviewCamera", &rig.transform());
-    camObject.transform().setLocalPosition({0.35f, 0.f, -10.f});
+    camObject.transform().setLocalPosition({-0.55f, 0.f, -10.f});
     Camera& camera = camObject.addComponent<Camera>();
     camera.projection = Projection::Orthographic;
     camera.orthographicSize = 1.f;
@@ -319,7 +319,7 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     out.previewCamera = &camera;
 
     // Category tabs.
-    RectTransform& tabs = at(root, "tabs", 0, 790, 984, 110);
+    RectTransform& tabs = at(root, "tabs", 0, 704, 984, 110);
     HorizontalLayoutGroup& tabRow = tabs.gameObject().addComponent<HorizontalLayoutGroup>();
     tabRow.spacing = 28;
     tabRow.childAlignment = TextAnchor::MiddleCenter;
@@ -327,8 +327,8 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     tabButtons.categoryButtonTemplate = tabTemplate(fonts.black);
 
     // The pager on a white card.
-    image(at(root, "gridShadow", 0, 942, 984, 700), Sprite::roundedRect(56), Shade);
-    RectTransform& gridCard = at(root, "gridCard", 0, 930, 984, 700);
+    image(at(root, "gridShadow", 0, 852, 984, 780), Sprite::roundedRect(56), Shade);
+    RectTransform& gridCard = at(root, "gridCard", 0, 840, 984, 780);
     image(gridCard, Sprite::roundedRect(56), glm::vec4(1.f), true);
     RectTransform& view = RectTransform::create("pager", &gridCard);
     view.stretchToParent();
@@ -351,7 +351,7 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     visual.shopVisualData.displayShadowIcon = false;
     visual.shopVisualData.categoryTemplate = categoryTemplate(pageTemplate(tileTemplate(data, fonts.black)));
 
-    RectTransform& dots = at(root, "dots", 0, 1648, 400, 30);
+    RectTransform& dots = at(root, "dots", 0, 1644, 400, 30);
     HorizontalLayoutGroup& dotRow = dots.gameObject().addComponent<HorizontalLayoutGroup>();
     dotRow.spacing = 16;
     dotRow.childAlignment = TextAnchor::MiddleCenter;
@@ -360,7 +360,7 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     dotView.outlineSprite = Sprite::ring(5);
 
     // The payment panel: buy, watch, message.
-    RectTransform& panel = at(root, "payment", 0, 1700, 984, 150);
+    RectTransform& panel = at(root, "payment", 0, 1690, 984, 150);
     HorizontalLayoutGroup& row = panel.gameObject().addComponent<HorizontalLayoutGroup>();
     row.spacing = 24;
     row.childAlignment = TextAnchor::MiddleCenter;
@@ -395,17 +395,16 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     watch.setSizeDelta({330, 150});
     Transform* watchFace = nullptr;
     Button& watchButton = pill(watch, Purple, PurpleEdge, watchFace);
-    RectTransform& camIcon = RectTransform::create("video", watchFace);
+    RectTransform& camIcon = RectTransform::create("icon", watchFace);
     camIcon.setAnchors({0.f, 0.5f}, {0.f, 0.5f});
-    camIcon.setSizeDelta({84, 84});
-    camIcon.setAnchoredPosition({70, 0});
-    image(camIcon, Sprite::iconSprite(IconId::VideoCamera), glm::vec4(1.f));
+    camIcon.setSizeDelta({72, 72});
+    camIcon.setAnchoredPosition({56, 0});
+    Image& rewardIcon = image(camIcon, Sprite::iconSprite(IconId::VideoCamera), glm::vec4(1.f));
     // The cost label's anchored position and size delta are what the button sets for its two texts.
     RectTransform& watchText = RectTransform::create("cost", watchFace);
-    watchText.setAnchors({0.5f, 0.5f}, {1.f, 1.f});
     watchText.setAnchors({0.f, 0.f}, {1.f, 1.f});
     watchText.setSizeDelta({-170, -10});
-    watchText.setAnchoredPosition({0, 0});
+    watchText.setAnchoredPosition({45, 0});
     engine::Label& watchCost = watchText.gameObject().addComponent<engine::Label>();
     watchCost.font = fonts.black;
     watchCost.fontSize = 60;
@@ -414,11 +413,6 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     watchCost.shrinkToFit = true;
     watchCost.shadow = true;
     watchCost.shadowColor = glm::vec4(0.15f, 0.05f, 0.35f, 0.35f);
-    RectTransform& watchCoin = RectTransform::create("coin", watchFace);
-    watchCoin.setAnchors({1.f, 0.5f}, {1.f, 0.5f});
-    watchCoin.setSizeDelta({60, 60});
-    watchCoin.setAnchoredPosition({-50, 0});
-    Image& rewardIcon = image(watchCoin, Sprite::iconSprite(IconId::Coin), Gold);
     auto& rv = watch.gameObject().addComponent<Pelkin::Visual::UI::Button::ButtonRV>();
     rv.button = &watchButton;
     rv.rewardedType = RewardPlacement;
