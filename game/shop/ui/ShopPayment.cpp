@@ -4,6 +4,8 @@
 #include "game/shop/data/Shop.h"
 #include "game/shop/ui/CategoryVisual.h"
 #include "game/shop/ui/PageVisual.h"
+#include "game/world/HapticManager.h"
+#include "game/world/SoundManager.h"
 
 #include <algorithm>
 
@@ -111,7 +113,10 @@ void ShopPayment::OnPlayTick(engine::FrameTimer& timer) {
     const float interval =
         shopPurchaseData.tickRateCurve.evaluate(std::clamp(timer.elapsed() / std::max(duration, 0.0001f), 0.f, 1.f));
     timer.setTickInterval(interval);
-    if (duration - timer.elapsed() > interval && currentPage) currentPage->HighlightTile(nullptr);
+    if (duration - timer.elapsed() > interval && currentPage) {
+        currentPage->HighlightTile(nullptr);
+        HapticManager::VibrateLight();
+    }
 }
 
 void ShopPayment::OnPlayComplete(engine::FrameTimer& timer) {
@@ -122,7 +127,12 @@ void ShopPayment::OnPlayComplete(engine::FrameTimer& timer) {
 
 void ShopPayment::UnlockItem() {
     if (!currentPage) return;
-    Shop::UnlockItem(Shop::GetPreSelectedItem(currentPage->page->identifier), true, true);
+    Item* unlocked = Shop::GetPreSelectedItem(currentPage->page->identifier);
+    Shop::UnlockItem(unlocked, true, true);
+    if (unlocked) {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->soundRewarded, false, 1.f);
+        HapticManager::VibrateSuccess();
+    }
     currentPage->HighlightCurrentItem();
     CalculateUnlockedItems();
     UpdateVisual();

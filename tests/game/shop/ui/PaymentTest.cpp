@@ -1,13 +1,27 @@
 #include "ShopUiFixture.h"
 
 #include "game/shop/ui/ShortString.h"
+#include "game/world/HapticManager.h"
+
+#include <algorithm>
 
 using namespace Pelkin::Shop;
 
 namespace {
 
+std::vector<engine::HapticPattern> felt;
+
 class PaymentTest : public ShopUiTest {
 protected:
+    void SetUp() override {
+        ShopUiTest::SetUp();
+        felt.clear();
+        HapticManager::SetOutput([](engine::HapticPattern p) { felt.push_back(p); });
+    }
+    void TearDown() override {
+        HapticManager::SetOutput(nullptr);
+        ShopUiTest::TearDown();
+    }
     UI::ButtonPayment& buy() const { return *screen.payment->paymentButton; }
     UI::ButtonReward& watch() const { return *screen.payment->rewardButton; }
     std::vector<std::string> events() const {
@@ -65,10 +79,13 @@ TEST_F(PaymentTest, BuyingRunsTheRouletteThenUnlocksThePreSelectedBallAndRaisesT
         if (tile->item != Shop::GetSelectedItem(0) && tile->outline->gameObject().activeSelf()) ++lit;
     EXPECT_EQ(lit, 1);
     EXPECT_EQ(unlockedBalls(), 1);
+    EXPECT_FALSE(felt.empty()) << "each hop is felt";
+    EXPECT_EQ(std::count(felt.begin(), felt.end(), engine::HapticPattern::Success), 0);
     step(150, 1.f / 60.f);
     EXPECT_FALSE(screen.payment->IsRouletteRunning());
     EXPECT_TRUE(promised->IsMaxedOut());
     EXPECT_EQ(Shop::GetSelectedItem(0), promised) << "auto-selected";
+    EXPECT_EQ(felt.back(), engine::HapticPattern::Success);
     EXPECT_EQ(screen.preview->previewInstance->name(), promised->Preview3D());
     EXPECT_TRUE(screen.visual->canvasGroup->interactable);
     EXPECT_TRUE(screen.pager->m_Interactable);
