@@ -2,6 +2,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/SdfIcons.h"
 
 #include <glm/glm.hpp>
 
@@ -61,7 +62,7 @@ engine::SpritePtr sprite(const std::string& name, std::vector<std::uint8_t> rgba
 }
 
 // A sphere lit from the upper left, its pattern wrapped by longitude and latitude.
-engine::SpritePtr drawBall(const std::string& name, glm::vec3 a, glm::vec3 b, Pattern pattern) {
+engine::SpritePtr drawBall(const std::string& name, glm::vec3 a, glm::vec3 b, Pattern pattern, bool padlock = false) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Size) * Size * 4, 0);
     const glm::vec3 light = glm::normalize(glm::vec3(-0.5f, 0.6f, 0.65f));
     const float radius = Size * 0.44f;
@@ -95,6 +96,12 @@ engine::SpritePtr drawBall(const std::string& name, glm::vec3 a, glm::vec3 b, Pa
                 const float spec = std::pow(std::max(0.f, glm::dot(n, h)), 60.f) * 0.85f;
                 const float rim = std::pow(1.f - n.z, 3.f) * 0.25f;
                 glm::vec3 c = albedo * (0.42f + 0.68f * diffuse) + glm::vec3(spec) + glm::vec3(rim * 0.6f);
+                if (padlock) {
+                    // A white padlock on the ball: locked, whatever the item is.
+                    const float edge = engine::SdfIcons::distance(engine::IconId::Lock, p / 0.52f) * 0.52f * radius;
+                    const float ink = 1.f - smooth(-1.f, 1.f, edge);
+                    c = glm::mix(c, glm::vec3(1.f), ink * 0.92f);
+                }
                 out = glm::mix(out, glm::vec4(c, 1.f), cover);
                 out.a = std::max(out.a, cover);
             }
@@ -164,7 +171,7 @@ engine::SpritePtr ShopIcons::Locked() {
     auto& drawn = cache();
     if (auto it = drawn.find("#locked"); it != drawn.end()) return it->second;
     engine::SpritePtr made =
-        drawBall("locked", glm::vec3(engine::rgb(0xC3CAD6)), glm::vec3(engine::rgb(0xD5DBE4)), Pattern::Checks);
+        drawBall("locked", glm::vec3(engine::rgb(0xC6CDD9)), glm::vec3(engine::rgb(0xD3D9E3)), Pattern::Stripes, true);
     drawn.emplace("#locked", made);
     return made;
 }

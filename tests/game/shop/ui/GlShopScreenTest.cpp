@@ -92,7 +92,11 @@ TEST_F(GlShopScreen, TheBallsPageWithTilesInTheirStatesAndTheLivePreview) {
         for (int i : {1, 4, 7, 8}) balls[static_cast<std::size_t>(i)]->SetAmount(1);
         Shop::GetItems(1)[1]->SetAmount(1);
         Shop::GetItems(1)[1]->SetIsUsed(true);
-        for (UI::ItemVisual* tile : screen.visual->categories[0]->PageVisualList[0]->items) tile->UpdateUI();
+        for (UI::CategoryVisual* category : screen.visual->categories)
+            for (UI::ItemVisual* tile : category->PageVisualList[0]->items) {
+                tile->UpdateUI();
+                tile->toggle->setIsOn(tile->item->IsUsed());
+            }
         Shop::Show(nullptr);
         step(1, 1.f / 60.f);
         Shop::UnlockItem(balls[2], true, true);  // Ember, selected by the unlock
@@ -113,6 +117,15 @@ TEST_F(GlShopScreen, TheBallsPageWithTilesInTheirStatesAndTheLivePreview) {
         EXPECT_GT(buyFace.g, buyFace.r + 60) << "green buy button";
         const glm::ivec3 watchFace = pixel(centreOf(screen.payment->rewardButton->transform()) + glm::vec2(-130, 20));
         EXPECT_GT(watchFace.b, watchFace.g + 60) << "purple video button";
+
+        // The trails tab: its message beside the buttons, the owned trail behind the ball.
+        Shop::Show(Shop::GetCategory(1));
+        step(40, 1.f / 60.f);
+        engine::Graphics::renderFrame(W, H);
+        ASSERT_TRUE(engine::Graphics::saveScreenshot("shop_screen_trails.png"));
+        EXPECT_EQ(screen.payment->message->text->text(), "Win levels to unlock trails!");
+        EXPECT_TRUE(screen.payment->message->gameObject().activeSelf());
+        EXPECT_EQ(screen.preview->previewTrailInstance->name(), Shop::GetSelectedItem(1)->Preview3D());
     }
     engine::UiSystem::setRenderBackend(nullptr);
     engine::Graphics::setDevice(nullptr);
