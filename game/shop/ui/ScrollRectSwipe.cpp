@@ -29,6 +29,8 @@ float ScrollRectSwipe::PageWidth() const {
 }
 
 void ScrollRectSwipe::onBeginDrag(const engine::UiPointerEvent& e) {
+    routeToParent = false;
+    ownDrag = false;
     if (!m_Interactable) return;
     const glm::vec2 d = e.position - e.pressPosition;
     routeToParent = (!horizontal && std::abs(d.x) > std::abs(d.y)) || (!vertical && std::abs(d.x) < std::abs(d.y));
