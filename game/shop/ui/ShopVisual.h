@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/shop/data/Catalogue.h"
+#include "game/shop/ui/CategoryVisual.h"
+#include "game/shop/ui/ScrollRectSwipe.h"
+#include "game/shop/ui/ShopVisualData.h"
+
+#include <vector>
+
+namespace Pelkin::Shop::UI {
+
+class ShopCategoryButtons;
+class ShopPayment;
+class ShopPreview;
+
+/// The shop screen's root: builds the category views once the shop is
+/// initialised, then shows and hides them on the shop's requests. Hidden
+/// means transparent, not interactable and the preview camera off.
+class ShopVisual : public engine::Component {
+public:
+    engine::ObjectRef<Pelkin::Visual::UI::ScrollRectSwipe> scrollRect;
+    engine::ObjectRef<ShopPayment> shopPayment;
+    engine::ObjectRef<ShopPreview> shopPreview;
+    /// Parent of the category views; this object when unset.
+    engine::ObjectRef<engine::Transform> categoryContainer;
+    /// OnClickBack replays this button's click.
+    engine::ObjectRef<engine::Button> _referenceNavigationBackButton;
+    ShopVisualData shopVisualData;
+    /// The preview camera; found among the screen's children when unset.
+    engine::ObjectRef<engine::Camera> shopCamera;
+    engine::ObjectRef<engine::CanvasGroup> canvasGroup;
+    std::vector<ShopCategoryButtons*> shopCategoryButtons;
+    std::vector<CategoryVisual*> categories;
+    int currentCategoryIndex = 0;
+
+    void Subscribe();
+    void UnSubscribe();
+    void InitializeUI();
+    void UpdateVisibility(bool visible);
+    void Show() { OnShow(nullptr); }
+    void OnShow(Pelkin::Shop::Category* categoryToDisplay);
+    void Hide() { OnHide(); }
+    void OnHide();
+    void OnScrollPageChanged(int pageIndex);
+    void OnCategoryChanged(Pelkin::Shop::Category* category, int pageIndex);
+    void ChangeShopInteractivity(bool enable);
+    void OnClickBack();
+    CategoryVisual* CurrentCategory() const;
+    bool IsInit() const { return isInit; }
+    bool IsShown() const { return shown; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // The first-update step; runs early when a request arrives before it.
+    void StartStep();
+    bool isSubscribed = false;
+    bool isInit = false;
+    bool shown = false;
+    engine::SubscriptionId _categoryId = 0, _showId = 0, _hideId = 0, _interactivityId = 0, _pagerId = 0;
+};
+
+}  // namespace Pelkin::Shop::UI
