@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderDevice.h"
-#include "game/world/Pilot.h"
+#include "game/scenes/Autopilot.h"
 #include "game/world/WorldFixture.h"
 
 #include <cstdio>
@@ -38,7 +38,7 @@ protected:
 TEST_F(GlGameScene, ARunningLevelShowsTubeObstaclesAndBall) {
     Settings::setInt("current_level_index", 2);
     SceneManager::loadSceneNow(SceneManagerTav::GameSceneName);
-    GameObject::create("Pilot").addComponent<pilot::Pilot>();
+    GameObject::create("Pilot").addComponent<Autopilot>();
     ASSERT_TRUE(Application::runFrame(1.f / 60.f));
     Game().StartGame();
     for (int i = 0; i < 50; ++i) ASSERT_TRUE(Application::runFrame(1.f / 60.f));

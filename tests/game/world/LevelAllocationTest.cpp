@@ -3,7 +3,7 @@
 
 #include "AllocationCounter.h"
 #include "game/flow/CurrencyManager.h"
-#include "game/world/Pilot.h"
+#include "game/scenes/Autopilot.h"
 #include "game/world/WorldFixture.h"
 
 namespace {
@@ -17,7 +17,7 @@ TEST_F(LevelAllocation, SteadyFramesOfARunningLevelMakeNoHeapAllocation) {
     engine::Settings::setInt("current_level_index", 2);
     RemoteConfigLoader::GameplayConfig.CoinProbabilityBeforeObstacle = 1.f;
     LoadGame();
-    engine::GameObject::create("Pilot").addComponent<pilot::Pilot>();
+    engine::GameObject::create("Pilot").addComponent<Autopilot>();
     Game().StartGame();
     // 10 s under way: the effect pools grow on demand (up to the most coin sparkles alive at once) and their
     // queues with them; this fixed-seed level has reached both by then.

@@ -3,15 +3,13 @@
 
 #include "game/flow/CurrencyManager.h"
 #include "game/flow/ScoreManager.h"
+#include "game/scenes/Autopilot.h"
 #include "game/world/FinishLineMultiplier.h"
-#include "game/world/Pilot.h"
 #include "game/world/WorldFixture.h"
 
 namespace {
 
 using State = GameManager::GameRunState;
-
-using pilot::Pilot;
 
 class WholeLevel : public WorldTest {};
 
@@ -23,7 +21,7 @@ TEST_F(WholeLevel, APilotedRunPassesEveryObstacleAndWinsAtTheFinalGate) {
         engine::Settings::setInt("currency", 0);
         engine::Settings::setInt("current_level_index", 2);
         LoadGame();
-        engine::GameObject::create("Pilot").addComponent<Pilot>();
+        engine::GameObject::create("Pilot").addComponent<Autopilot>();
         Game().StartGame();
         const int total = Game().TotalObstacle();
         ASSERT_GE(total, 27);
@@ -58,7 +56,7 @@ TEST_F(WholeLevel, APilotedRunPassesEveryObstacleAndWinsAtTheFinalGate) {
 TEST_F(WholeLevel, ABonusLevelEndsAtItsSimpleFinishWithoutAMultiplier) {
     engine::Settings::setInt("current_level_index", 5);
     LoadGame();
-    engine::GameObject::create("Pilot").addComponent<Pilot>();
+    engine::GameObject::create("Pilot").addComponent<Autopilot>();
     Game().StartGame();
     for (int frame = 0; frame < 60 * 20 && Game().GameState == State::RUNNING; ++frame) step(1, 1.f / 60.f);
     ASSERT_EQ(Game().GameState, State::STOPPED);
