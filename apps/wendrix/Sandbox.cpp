@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +14,8 @@
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinPattern.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TransformTweens.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -50,18 +53,28 @@ private:
     glm::vec3 rate;
 };
 
+/// A coin on the floor: the ball's trigger contact bursts it and hides it until its segment comes round again.
+class CoinPickup : public Component {
+public:
+    ParticleSystem* burst = nullptr;
+
+protected:
+    void OnTriggerEnter(Collider&) override {
+        burst->transform().setPosition(transform().position());
+        burst->play();
+        gameObject().setActive(false);
+    }
+};
+
 /// Moves the ball down the tube, turns the world under the player's drag,
-/// keeps the camera behind the ball, recycles what falls behind, and picks up
-/// coins with a burst.
+/// keeps the camera behind the ball and recycles what falls behind.
 class Driver : public Component {
 public:
     Transform* world = nullptr;
     Transform* ball = nullptr;
     Transform* ballMesh = nullptr;
     Transform* camera = nullptr;
-    ParticleSystem* burst = nullptr;
     std::vector<Transform*> recycled;
-    std::vector<Transform*> coins;
 
 protected:
     void Update() override {
@@ -81,14 +94,6 @@ protected:
                 local.z += kSpan;
                 t->setLocalPosition(local);
                 t->gameObject().setActive(true);
-            }
-        }
-        for (Transform* coin : coins) {
-            if (!coin->gameObject().activeInHierarchy()) continue;
-            if (glm::distance(coin->position(), p) < 0.9f) {
-                burst->transform().setPosition(coin->position());
-                burst->play();
-                coin->gameObject().setActive(false);
             }
         }
     }
@@ -158,6 +163,7 @@ void build(Scene&) {
     coinSkin->rim = 0.35f;
     coinSkin->emission = 0.12f;
 
+    std::vector<CoinPickup*> coins;
     int hue = 0;
     for (int k = 0; k < 12; ++k) {
         const float z = 18.f + 16.f * static_cast<float>(k);
@@ -168,7 +174,11 @@ void build(Scene&) {
             o.transform().setLocalPosition({0.f, 0.f, z});
             o.transform().setLocalEulerAngles({0.f, 0.f, 40.f * static_cast<float>(k)});
             addRenderer(o, ring, walls).material().color = color;
-            o.addComponent<Spin>(glm::vec3(0.f, 0.f, k % 2 ? 35.f : -35.f));
+            // The opening swings back and forth, eased at both ends.
+            tweenLocalRotation(o.transform(), {0.f, 0.f, 40.f * static_cast<float>(k) + (k % 2 ? 80.f : -80.f)}, 2.2f,
+                               RotateMode::Beyond360)
+                .setEase(Ease::InOutSine)
+                .setLoops(-1, LoopType::Yoyo);
             driver.recycled.push_back(&o.transform());
         } else if (k % 3 == 1) {
             // A ring of cubes on the wall with a gap of three.
@@ -198,8 +208,9 @@ void build(Scene&) {
                 o.transform().setLocalEulerAngles({0.f, 0.f, glm::degrees(a)});
                 addRenderer(o, coin, coinSkin);
                 o.addComponent<Spin>(glm::vec3(0.f, 90.f, 0.f));
+                o.addComponent<SphereCollider>().setRadius(0.6f);
+                coins.push_back(&o.addComponent<CoinPickup>());
                 driver.recycled.push_back(&o.transform());
-                driver.coins.push_back(&o.transform());
             }
         }
     }
@@ -234,6 +245,9 @@ void build(Scene&) {
     trail.startColor = rgb(0xFF7A33, 0.75f);
     trail.endColor = rgb(0xFFB070, 0.f);
     trail.minVertexDistance = 0.2f;
+    SphereCollider& ballCollider = ballObject.addComponent<SphereCollider>();
+    ballCollider.setRadius(kBallRadius);
+    ballCollider.setMoving(true);
     driver.ball = &ballObject.transform();
     driver.ballMesh = &ballMesh.transform();
 
@@ -249,7 +263,7 @@ void build(Scene&) {
     burst.settings.startColor = rgb(0xFFF3B0, 1.f);
     burst.settings.endColor = rgb(0xFFB020, 0.f);
     burst.settings.blend = BlendMode::Transparent;
-    driver.burst = &burst;
+    for (CoinPickup* c : coins) c->burst = &burst;
 }
 
 }  // namespace

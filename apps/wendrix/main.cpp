@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "game/adtoken/KivSdkRegistration.h"
 #include "game/sdkfacade/Gravlet.h"
 #include "game/sdkfacade/SdkDebugMenu.h"
 
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     }
     Time::setTargetFrameRate(60);
     // The publisher SDK starts with the app; its debug menu (F1) and ad overlays draw above the game.
+    // The ad network's bridge joins the SDK's mediation start-up, so it must be registered first.
+    Pelkin::KIV::RegisterKivWithSdk();
     Gravlet::Initialize();
     SdkDebugMenu::Install();
     sandbox::registerScene();

@@ -59,7 +59,7 @@ void GameObject::replaceTransform(std::unique_ptr<Transform> transform) {
     }
     objectTransform = transform.get();
     componentList.front() = std::move(transform);
-    objectTransform->onParentChanged();
+    objectTransform->onParentChanged(false);
 }
 
 void Destroy(GameObject& object) {

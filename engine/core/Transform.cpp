@@ -118,7 +118,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent && &parent->gameObject().scene() != &object.scene())
         detail::Lifecycle::moveToScene(object, parent->gameObject().scene());
     detail::Lifecycle::refreshHierarchy(object);
-    onParentChanged();
+    onParentChanged(keepWorldPose);
 }
 
 void Transform::detachFromParent() {

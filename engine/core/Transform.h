@@ -78,8 +78,9 @@ public:
     Transform& root();
 
 protected:
-    /// Called after the parent changed; RectTransform keeps its layout here.
-    virtual void onParentChanged() {}
+    /// Called after the parent changed (`keptWorldPose`: setParent kept the
+    /// screen place); RectTransform keeps its layout here.
+    virtual void onParentChanged(bool keptWorldPose) { (void)keptWorldPose; }
 
 private:
     friend class GameObject;

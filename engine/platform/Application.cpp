@@ -7,8 +7,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DebugMenu.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/SdlTextInput.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/gl/GlDevice.h"
+#include "engine/render/gl/GlUiRenderer.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -17,6 +20,12 @@
 namespace engine {
 namespace {
 
+// Shows the on-screen keyboard while a UI field is edited (windowed and offscreen runs).
+SdlTextInput& sdlTextInput() {
+    static SdlTextInput backend;
+    return backend;
+}
+
 struct Shell {
     AppConfig config;
     bool started = false;
@@ -24,6 +33,7 @@ struct Shell {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlDevice> device;
+    std::unique_ptr<GlUiRenderer> uiRenderer;
     glm::ivec2 drawable{0};
     // Each reason is tracked on its own; the app is paused while any holds, so
     // the usual pairs (focus lost + minimised, will-enter-background + focus
@@ -65,11 +75,13 @@ void refreshDrawable() {
     Shell& s = shell();
     if (!s.window) {
         s.drawable = {s.config.width, s.config.height};
-        return;
+    } else {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(s.window, &w, &h);
+        s.drawable = {w, h};
     }
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.window, &w, &h);
-    s.drawable = {w, h};
+    // Headless runs draw nothing, but their UI still lays out and hit-tests at the window's size.
+    UiSystem::setScreenSize(s.drawable);
 }
 
 void updatePause() {
@@ -95,6 +107,7 @@ void rebuildContext() {
         return;
     }
     s.device->contextLost();
+    if (s.uiRenderer) s.uiRenderer->contextLost();
 }
 
 // A finger's id, unique across touch devices (the mouse is one of them).
@@ -214,8 +227,14 @@ bool Application::start(const AppConfig& config) {
         return false;
     }
     Graphics::setDevice(s.device.get());
+    s.uiRenderer = std::make_unique<GlUiRenderer>(*s.device);
+    if (s.uiRenderer->ok())
+        UiSystem::setRenderBackend(s.uiRenderer.get());
+    else
+        Log::error("Application: the UI's GL program does not build; the UI is not drawn");
     refreshDrawable();
     s.started = true;
+    TextInput::setBackend(&sdlTextInput());
     DebugMenu::init(s.window, s.context);
     Log::info("Application: {} {}x{} ({}x{} pixels), {}", config.mode == RunMode::Offscreen ? "offscreen" : "window",
               config.width, config.height, s.drawable.x, s.drawable.y, s.device->description());
@@ -267,10 +286,12 @@ void Application::handleEvent(const void* sdlEvent) {
             // repeat a touch we handled as a finger.
             break;
         case SDL_KEYDOWN:
+            // While a field is edited its keys (backspace, enter) are the field's.
+            if (SdlTextInput::handleEvent(e)) break;
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) Input::back();
             break;
         case SDL_TEXTINPUT:
-            if (TextInput::active()) TextInput::deliver(e.text.text);
+            SdlTextInput::handleEvent(e);
             break;
         default:
             break;
@@ -340,10 +361,12 @@ void Application::shutdown() {
     FrameLoop::shutdown();
     Audio::shutDown();
     Haptics::close();
-    TextInput::stop();
+    if (TextInput::backend() == &sdlTextInput()) TextInput::setBackend(nullptr);
     if (hasGl()) {
         DebugMenu::shutdown();  // before the context goes
     }
+    if (UiSystem::renderBackend() == s.uiRenderer.get()) UiSystem::setRenderBackend(nullptr);
+    s.uiRenderer.reset();
     Graphics::setDevice(nullptr);
     s.device.reset();
     if (s.context) SDL_GL_DeleteContext(s.context);
@@ -380,6 +403,7 @@ void Application::simulateContextLoss() {
     }
     SDL_GL_MakeCurrent(s.window, s.context);
     s.device->contextLost();
+    if (s.uiRenderer) s.uiRenderer->contextLost();
 }
 
 bool Application::offscreenAvailable(std::string* reason) {

@@ -42,8 +42,6 @@ SDL_Haptic* device() {
 }
 
 struct TextState {
-    bool active = false;
-    std::function<void(const std::string&)> listener;
     std::string clipboard;
 };
 
@@ -101,25 +99,5 @@ std::string Clipboard::text() {
     return out;
 }
 
-void TextInput::start() {
-    textState().active = true;
-    if (hasVideo()) SDL_StartTextInput();
-}
-
-void TextInput::stop() {
-    if (!textState().active) return;
-    textState().active = false;
-    if (hasVideo()) SDL_StopTextInput();
-}
-
-bool TextInput::active() { return textState().active; }
-
-void TextInput::setListener(std::function<void(const std::string&)> listener) {
-    textState().listener = std::move(listener);
-}
-
-void TextInput::deliver(const std::string& typed) {
-    if (textState().active && textState().listener) textState().listener(typed);
-}
 
 }  // namespace engine

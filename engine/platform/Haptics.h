@@ -35,18 +35,4 @@ public:
     static std::string text();
 };
 
-/// The on-screen keyboard / IME for input fields.
-class TextInput {
-public:
-    /// Shows the keyboard and starts text events.
-    static void start();
-    /// Hides it.
-    static void stop();
-    static bool active();
-    /// Listener of typed text (UTF-8) while active; one at a time, empty to clear.
-    static void setListener(std::function<void(const std::string&)> listener);
-    /// Called by the shell with typed text.
-    static void deliver(const std::string& text);
-};
-
 }  // namespace engine

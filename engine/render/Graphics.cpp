@@ -35,6 +35,13 @@ struct GraphicsState {
     FrameStats stats;
     int screenW = 0;
     int screenH = 0;
+    struct OverlayEntry {
+        int id;
+        int order;
+        Graphics::Overlay draw;
+    };
+    std::vector<OverlayEntry> overlays;
+    int lastOverlayId = 0;
 };
 
 GraphicsState& g() {
@@ -289,6 +296,20 @@ void Graphics::renderFrame(int screenWidth, int screenHeight) {
     s.screenH = screenHeight;
     buildDrawList(screenWidth, screenHeight, s.list);
     s.stats.drawCalls = device().execute(s.list);
+    for (auto& overlay : s.overlays) overlay.draw(screenWidth, screenHeight);
+}
+
+int Graphics::addOverlay(int order, Overlay overlay) {
+    GraphicsState& s = g();
+    const int id = ++s.lastOverlayId;
+    auto at = std::find_if(s.overlays.begin(), s.overlays.end(), [&](const auto& e) { return e.order > order; });
+    s.overlays.insert(at, {id, order, std::move(overlay)});
+    return id;
+}
+
+void Graphics::removeOverlay(int id) {
+    auto& list = g().overlays;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.id == id; }), list.end());
 }
 
 const FrameStats& Graphics::lastFrameStats() { return g().stats; }

@@ -3,6 +3,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -37,6 +38,12 @@ public:
     /// Reads the last frame from the screen and writes it as a PNG; false (with
     /// an error line) when the device cannot read or the file cannot be written.
     static bool saveScreenshot(const std::string& path);
+    /// Something drawn over the cameras' picture each frame (UI, debug menu),
+    /// called with the screen size after the device ran the frame's draw list.
+    using Overlay = std::function<void(int screenWidth, int screenHeight)>;
+    /// Adds an overlay; higher `order` draws later (above). Returns an id for removeOverlay.
+    static int addOverlay(int order, Overlay overlay);
+    static void removeOverlay(int id);
     /// Encodes RGBA rows (bottom row first, as devices read them) into a PNG file.
     static bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 };

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
 
 #include <GLES3/gl3.h>
@@ -11,22 +12,6 @@
 namespace engine {
 namespace {
 
-GLuint compile(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::error("GL: shader does not compile: {}", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 struct Program {
     GLuint id = 0;
     GLint viewProjection = -1, uvTransform = -1, texture = -1, hasTexture = -1, camera = -1, lightDirection = -1,
@@ -34,25 +19,8 @@ struct Program {
           additive = -1;
 
     bool link(const char* vertex, const char* fragment) {
-        const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-        const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-        if (vs == 0 || fs == 0) return false;
-        id = glCreateProgram();
-        glAttachShader(id, vs);
-        glAttachShader(id, fs);
-        glLinkProgram(id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(id, GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            char log[1024] = {};
-            glGetProgramInfoLog(id, sizeof log, nullptr, log);
-            Log::error("GL: program does not link: {}", log);
-            glDeleteProgram(id);
-            id = 0;
-            return false;
-        }
+        id = linkProgram(vertex, fragment, "mesh");
+        if (id == 0) return false;
         viewProjection = glGetUniformLocation(id, "uViewProjection");
         uvTransform = glGetUniformLocation(id, "uUvTransform");
         texture = glGetUniformLocation(id, "uTexture");
@@ -417,6 +385,8 @@ unsigned GlDevice::colorTextureOf(const RenderTexture& target) {
     GpuTarget* t = impl->targetFor(target);
     return t ? t->color : 0u;
 }
+
+unsigned GlDevice::textureNameOf(const Texture& texture) { return impl->textureFor(texture); }
 
 int GlDevice::gpuObjectCount() const {
     return static_cast<int>(impl->meshes.size() + impl->textures.size() + impl->targets.size());

@@ -32,6 +32,8 @@ public:
     /// The GL name of a render texture's colour picture (made if needed), for
     /// UI drawing; 0 when it cannot be made.
     unsigned colorTextureOf(const RenderTexture& target);
+    /// The GL name of a texture's GPU copy (uploaded if needed), for UI drawing.
+    unsigned textureNameOf(const Texture& texture);
     /// GPU objects currently held (meshes, textures, targets), for tests.
     int gpuObjectCount() const;
 

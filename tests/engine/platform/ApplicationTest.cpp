@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/InputField.h"
 
 #include <SDL.h>
 
@@ -170,21 +171,27 @@ TEST_F(ApplicationTest, QuitEndsTheLoopAndHeadlessFramesRun) {
     EXPECT_FALSE(Application::runFrame(0.1f));
 }
 
-TEST_F(ApplicationTest, TextGoesToTheListenerOnlyWhileInputIsActive) {
-    std::string typed;
-    TextInput::setListener([&](const std::string& t) { typed += t; });
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, "ab", sizeof e.text.text);
-    feed(e);
-    TextInput::start();
-    feed(e);
-    TextInput::stop();
-    feed(e);
-    EXPECT_EQ(typed, "ab");
+TEST_F(ApplicationTest, TypingReachesOnlyTheFieldBeingEdited) {
+    InputField& field = GameObject::create("field").addComponent<InputField>();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "ab", sizeof text.text.text);
+    SDL_Event backspace{};
+    backspace.type = SDL_KEYDOWN;
+    backspace.key.keysym.sym = SDLK_BACKSPACE;
+
+    feed(text);
+    EXPECT_EQ(field.text(), "") << "nothing is edited yet";
+    field.activate();
+    feed(text);
+    feed(text);
+    feed(backspace);
+    EXPECT_EQ(field.text(), "aba");
+    field.deactivate();
+    feed(text);
+    EXPECT_EQ(field.text(), "aba");
     Clipboard::setText("code 42");
     EXPECT_EQ(Clipboard::text(), "code 42");
-    TextInput::setListener({});
 }
 
 TEST_F(ApplicationTest, HapticsSaySoOnceWhetherOrNotADeviceExists) {
@@ -220,3 +227,28 @@ TEST_F(ApplicationTest, DraggingTheMouseTurnsTheSandboxTube) {
     const float after = glm::degrees(std::acos(glm::clamp(glm::dot(before, tube->transform().up()), -1.f, 1.f)));
     EXPECT_NEAR(after, turned, 1e-3f);
 }
+
+namespace {
+
+TEST_F(ApplicationTest, TheSandboxBallPicksUpCoinsByTriggerContact) {
+    sandbox::registerScene();
+    SceneManager::loadSceneNow(sandbox::kSceneName);
+    ASSERT_TRUE(Application::runFrame(1.f / 20.f));
+    MeshRenderer* tube = findFirstActive<MeshRenderer>();
+    ASSERT_NE(tube, nullptr);
+    ASSERT_NE(tube->transform().parent(), nullptr);
+    Transform& world = *tube->transform().parent();
+    const auto coinsLeft = [&world] {
+        int active = 0;
+        for (Transform* c : world.children())
+            if (c->gameObject().name() == "Coin" && c->gameObject().activeInHierarchy()) ++active;
+        return active;
+    };
+    const int before = coinsLeft();
+    ASSERT_GT(before, 0);
+    // At 20 frames a second the ball covers 0.45 units a step: only swept contacts catch every coin on its lane.
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(Application::runFrame(1.f / 20.f));
+    EXPECT_LT(coinsLeft(), before);
+}
+
+}  // namespace
