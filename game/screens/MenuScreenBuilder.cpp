@@ -32,8 +32,9 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
 
     // Title and level, high enough to leave the ball and the tube ahead of it in view.
     AddLabel(TopCentre(root, "Title", 0.f, 250.f, {960.f, 170.f}), "WENDRIX", 150.f);
-    RectTransform& levelRect = TopCentre(root, "Level", 0.f, 450.f, {800.f, 110.f});
-    menu._levelText = &AddLabel(levelRect, "Level 1", 88.f);
+    RectTransform& levelRect = TopCentre(root, "Level", 0.f, 450.f, {520.f, 124.f});
+    AddImage(levelRect, Sprite::roundedRect(62.f), glm::vec4(Shade.r, Shade.g, Shade.b, 0.28f));
+    menu._levelText = &AddLabel(levelRect, "Level 1", 80.f);
 
     RectTransform& banner = TopCentre(root, "BonusLevelBanner", 0.f, 440.f, {640.f, 140.f});
     AddImage(banner, Sprite::roundedRect(46.f), GoldEdge);
@@ -52,12 +53,12 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
     gear.button->onClick.add([&menu] { menu.OnSettingsOpenPressed(); });
 
     // Play, in the thumb's reach.
-    RectTransform& playRect = BottomCentre(root, "PlayButton", 0.f, 330.f, {660.f, 200.f});
+    RectTransform& playRect = BottomCentre(root, "PlayButton", 0.f, 280.f, {660.f, 200.f});
     ButtonParts play = AddTextButton(playRect, "PLAY", 96.f, Green, GreenEdge, true, IconId::Play);
     play.button->onClick.add([&menu] { menu.OnPlayPressed(); });
     menu._playButtonFace = play.face;
 
-    RectTransform& bottomRow = BottomCentre(root, "BottomButtons", 0.f, 120.f, {900.f, 150.f});
+    RectTransform& bottomRow = BottomCentre(root, "BottomButtons", 0.f, 84.f, {900.f, 150.f});
     RectTransform& shopRect = Centre(bottomRow, "ShopButton", {0.f, 0.f}, {360.f, 150.f});
     ButtonParts shop = AddTextButton(shopRect, "Shop", 60.f, White, CardEdge, true, IconId::ShoppingCart, Ink);
     shop.face->find("Icon")->gameObject().getComponent<engine::Image>()->color = engine::rgb(0xFF8A3D);
