@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ protected:
 #if defined(__SANITIZE_ADDRESS__)
         // Mesa keeps driver allocations for the process; they say nothing about our code.
         __lsan_disable();
+#endif
+#if defined(__SANITIZE_THREAD__)
+        // llvmpipe's rasteriser threads race among themselves inside Mesa; one thread keeps the report ours.
+        setenv("LP_NUM_THREADS", "0", 0);
 #endif
         engine::AppConfig config;
         config.mode = engine::RunMode::Offscreen;
