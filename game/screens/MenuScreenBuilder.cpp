@@ -68,7 +68,7 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
     // The settings panel: a card over the dimmed world.
     RectTransform& settings = Fill(root, "SettingsPanel");
     AddImage(settings, nullptr, Dim, true);
-    RectTransform& card = AddCard(settings, "Card", {0.f, 40.f}, {860.f, 1000.f});
+    RectTransform& card = AddCard(settings, "Card", {0.f, 40.f}, {860.f, 900.f});
     menu._settingsCard = &card;
     AddLabel(TopCentre(card, "Title", 0.f, 60.f, {600.f, 100.f}), "Settings", 76.f, Ink,
              engine::TextAnchor::MiddleCenter, true, false);
@@ -90,7 +90,7 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
     AddTextButton(privacyRect, "Privacy", 56.f, Field, CardEdge, false, IconId::Play, Ink).button->onClick.add([&menu] {
         menu.OnSettingsPrivacyPressed();
     });
-    RectTransform& restoreRect = TopCentre(card, "RestorePurchaseButton", 0.f, 730.f, {640.f, 140.f});
+    RectTransform& restoreRect = TopCentre(card, "RestorePurchaseButton", 0.f, 720.f, {640.f, 130.f});
     AddTextButton(restoreRect, "Restore purchases", 52.f, Field, CardEdge, false, IconId::Play, Ink)
         .button->onClick.add([&menu] { menu.OnSettingsRestorePurchasePressed(); });
     menu._restorePurchaseButton = &restoreRect.gameObject();

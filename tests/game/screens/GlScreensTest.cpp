@@ -86,6 +86,12 @@ TEST_F(GlScreens, MenuRunAndFailScreenOverTheLevel) {
     EXPECT_TRUE(Greenish(At(menu, {300.f, 1500.f}))) << "the play button";
     EXPECT_TRUE(White(At(menu, {380.f, 1740.f}))) << "the shop button";
 
+    Tap("SettingsButton");
+    Frames(30);
+    const auto settings = Shot("screens_settings.png");
+    EXPECT_TRUE(White(At(settings, {200.f, 960.f}))) << "the settings card";
+    Tap("CloseButton");
+
     Tap("PlayButton");
     ASSERT_EQ(Game().GameState, State::RUNNING);
     engine::GameObject::create("Pilot").addComponent<pilot::Pilot>();
