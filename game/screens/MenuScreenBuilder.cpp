@@ -36,14 +36,17 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
     AddImage(levelRect, Sprite::roundedRect(62.f), glm::vec4(Shade.r, Shade.g, Shade.b, 0.28f));
     menu._levelText = &AddLabel(levelRect, "Level 1", 80.f);
 
-    RectTransform& banner = TopCentre(root, "BonusLevelBanner", 0.f, 440.f, {640.f, 140.f});
+    RectTransform& banner = TopCentre(root, "BonusLevelBanner", 0.f, 440.f, {720.f, 140.f});
     AddImage(banner, Sprite::roundedRect(46.f), GoldEdge);
     RectTransform& ribbon = Fill(banner, "Ribbon");
     ribbon.setOffsetMin({0.f, 12.f});
     AddImage(ribbon, Sprite::roundedRect(46.f), Gold);
-    AddIcon(ribbon, IconId::Star, {-250.f, 0.f}, 76.f, White);
-    AddIcon(ribbon, IconId::Star, {250.f, 0.f}, 76.f, White);
-    AddLabel(Fill(ribbon, "Text", 10.f), "Bonus Level", 72.f);
+    AddIcon(ribbon, IconId::Star, {-290.f, 0.f}, 76.f, White);
+    AddIcon(ribbon, IconId::Star, {290.f, 0.f}, 76.f, White);
+    RectTransform& bannerText = Fill(ribbon, "Text", 10.f);
+    bannerText.setOffsetMin({120.f, 10.f});
+    bannerText.setOffsetMax({-120.f, -10.f});
+    AddLabel(bannerText, "Bonus Level", 72.f);
     menu._bonusLevelBanner = &banner.gameObject();
 
     // Settings, top right.
