@@ -1,9 +1,10 @@
-// The game. Until its scenes exist it opens the engine's sandbox scene.
-//   wendrix [--offscreen | --headless] [--frames N] [--screenshot FILE.png]
+// The game: a loader scene starts the SDK and the remote configuration, then
+// the game scene plays level after level.
+//   wendrix [--offscreen | --headless] [--frames N] [--screenshot FILE.png] [--sandbox]
 // Windowed by default; --offscreen draws without a display (for pictures),
 // --headless runs the same components with nothing drawn. With --frames the
 // run stops after N frames (fixed 1/60 s steps off the window); --screenshot
-// saves the last frame.
+// saves the last frame. --sandbox opens the engine's showcase scene instead.
 
 #include "Sandbox.h"
 
@@ -13,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "game/adtoken/KivSdkRegistration.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/LoaderScene.h"
 #include "game/sdkfacade/Gravlet.h"
 #include "game/sdkfacade/SdkDebugMenu.h"
 
@@ -27,6 +30,7 @@ struct Options {
     engine::RunMode mode = engine::RunMode::Windowed;
     int frames = -1;
     std::string screenshot;
+    bool sandbox = false;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -42,6 +46,8 @@ bool parse(int argc, char** argv, Options& options) {
             if (error != std::errc() || end != v.data() + v.size() || options.frames < 0) return false;
         } else if (flag == "--screenshot" && i + 1 < argc)
             options.screenshot = argv[++i];
+        else if (flag == "--sandbox")
+            options.sandbox = true;
         else
             return false;
     }
@@ -54,7 +60,8 @@ int main(int argc, char** argv) {
     using namespace engine;
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: wendrix [--offscreen | --headless] [--frames N] [--screenshot FILE.png]\n");
+        std::fprintf(stderr,
+                     "usage: wendrix [--offscreen | --headless] [--frames N] [--screenshot FILE.png] [--sandbox]\n");
         return 2;
     }
     MainThread::markCurrentThread();
@@ -71,8 +78,14 @@ int main(int argc, char** argv) {
     Pelkin::KIV::RegisterKivWithSdk();
     Gravlet::Initialize();
     SdkDebugMenu::Install();
-    sandbox::registerScene();
-    SceneManager::loadSceneNow(sandbox::kSceneName);
+    if (options.sandbox) {
+        sandbox::registerScene();
+        SceneManager::loadSceneNow(sandbox::kSceneName);
+    } else {
+        LoaderScene::Register();
+        GameScene::Register();
+        SceneManager::loadSceneNow(LoaderScene::Name);
+    }
 
     const bool fixed = options.mode != RunMode::Windowed;
     int frame = 0;

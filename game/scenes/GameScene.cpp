@@ -14,7 +14,7 @@
 #include "game/chestroom/KeyCanvas.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneManagerTav.h"
-#include "game/screens/UIManager.h"
+#include "game/screens/ScreenBuilders.h"
 #include "game/world/CameraController.h"
 #include "game/world/FXPoolManager.h"
 #include "game/world/FeedbackTemplates.h"
@@ -67,11 +67,7 @@ void GameScene::Build() {
                                     tables ? *tables : LevelTables::BuiltIn());
     FeedbackTemplates::AssignEffects(GameObject::create("FXPool").addComponent<FXPoolManager>());
 
-    auto& ui = GameObject::create("UI").addComponent<UIManager>();
-    ui._menuScreen = &GameObject::create("MenuScreen", &ui.transform()).addComponent<MenuScreen>();
-    ui._gameScreen = &GameObject::create("GameScreen", &ui.transform()).addComponent<GameScreen>();
-    ui._winScreen = &GameObject::create("WinScreen", &ui.transform()).addComponent<WinScreen>();
-    ui._failScreen = &GameObject::create("FailScreen", &ui.transform()).addComponent<FailScreen>();
+    ScreenBuilders::BuildScreens();
 
     auto& game = GameObject::create("GameManager").addComponent<GameManager>();
     GameObject& display = GameObject::create("PlayerScoreDisplay");

@@ -1,7 +1,7 @@
-#include "EngineTest.h"
 #include "engine/core/GameObject.h"
 #include "game/flow/RemoteConfigLoader.h"
 #include "game/screens/UIManager.h"
+#include "game/sdkfacade/SdkTestFixture.h"
 
 #include <string>
 #include <vector>
@@ -30,10 +30,12 @@ private:
     std::string name;
 };
 
-class Screens : public EngineTest {
+// The fail screen announces its offer to the SDK, so the screens run on a recording one.
+class Screens : public SdkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        SdkTest::SetUp();
+        useRecording();
         RemoteConfigLoader::ResetRecordsForTests();
         journal.clear();
         ui = &GameObject::create("UI").addComponent<UIManager>();
@@ -45,7 +47,7 @@ protected:
     }
     void TearDown() override {
         RemoteConfigLoader::ResetRecordsForTests();
-        EngineTest::TearDown();
+        SdkTest::TearDown();
     }
     std::vector<bool> Shown() const {
         return {ui->_menuScreen->gameObject().activeSelf(), ui->_gameScreen->gameObject().activeSelf(),
@@ -61,19 +63,18 @@ TEST_F(Screens, EachOpenHidesTheOthersInOrderThenShowsItsOwn) {
         std::vector<std::string> calls;
         std::vector<bool> shown;
     };
-    const std::vector<Case> cases{Case{[](UIManager& u) { u.OpenMenuScreen(); },
-                                       {"hide game", "hide win", "hide fail", "show menu"},
-                                       {true, false, false, false}},
-                                  Case{[](UIManager& u) { u.OpenGameScreen(); },
-                                       {"hide menu", "hide win", "hide fail", "show game"},
-                                       {false, true, false, false}},
-                                  Case{[](UIManager& u) { u.OpenWinScreen(); },
-                                       {"hide menu", "hide game", "hide fail", "show win"},
-                                       {false, false, true, false}},
-                                  Case{[](UIManager& u) { u.OpenFailScreen(); },
-                                       {"hide menu", "hide game", "hide win", "show fail"},
-                                       {false, false, false, true}}};
-    for (const Case& c : cases) {
+    for (const Case& c : {Case{[](UIManager& u) { u.OpenMenuScreen(); },
+                               {"hide game", "hide win", "hide fail", "show menu"},
+                               {true, false, false, false}},
+                          Case{[](UIManager& u) { u.OpenGameScreen(); },
+                               {"hide menu", "hide win", "hide fail", "show game"},
+                               {false, true, false, false}},
+                          Case{[](UIManager& u) { u.OpenWinScreen(); },
+                               {"hide menu", "hide game", "hide fail", "show win"},
+                               {false, false, true, false}},
+                          Case{[](UIManager& u) { u.OpenFailScreen(); },
+                               {"hide menu", "hide game", "hide win", "show fail"},
+                               {false, false, false, true}}}) {
         journal.clear();
         c.open(*ui);
         EXPECT_EQ(journal, c.calls);
