@@ -6,7 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Graphics.h"
 #include "game/flow/CurrencyManager.h"
-#include "game/world/Pilot.h"
+#include "game/scenes/Autopilot.h"
 
 #include <glm/glm.hpp>
 
@@ -94,7 +94,7 @@ TEST_F(GlScreens, MenuRunAndFailScreenOverTheLevel) {
 
     Tap("PlayButton");
     ASSERT_EQ(Game().GameState, State::RUNNING);
-    engine::GameObject::create("Pilot").addComponent<pilot::Pilot>();
+    engine::GameObject::create("Pilot").addComponent<Autopilot>();
     CurrencyManager::InLevelGain = 3;
     Frames(150);
     ASSERT_EQ(Game().GameState, State::RUNNING);
