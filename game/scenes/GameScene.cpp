@@ -9,12 +9,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/render/RenderSettings.h"
+#include "game/chestroom/ChestRoomBuilder.h"
 #include "game/chestroom/ChestRoomKeysManager.h"
 #include "game/chestroom/KeyBuilder.h"
 #include "game/chestroom/KeyCanvas.h"
+#include "game/chestroom/RVLoadingSprite.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneManagerTav.h"
+#include "game/screens/OldGenericRewardAnimator.h"
+#include "game/screens/RewardWidgets.h"
 #include "game/screens/ScreenBuilders.h"
+#include "game/screens/ScreenLinks.h"
 #include "game/world/CameraController.h"
 #include "game/world/FXPoolManager.h"
 #include "game/world/FeedbackTemplates.h"
@@ -32,6 +37,41 @@ using engine::GameObject;
 
 void GameScene::Register() {
     engine::SceneManager::registerScene(SceneManagerTav::GameSceneName, [](engine::Scene&) { Build(); });
+}
+
+void GameScene::LinkScreens() {
+    using namespace Pelkin::Meta::RVModules;
+    // Links already set (tests) are kept.
+    if (!ScreenLinks::TryOpenChestRoom)
+        ScreenLinks::TryOpenChestRoom = [](std::function<void()> onClose) {
+            ChestRoomKeysManager* keys = ChestRoomKeysManager::Instance();
+            return keys && keys->TryOpenChestRoom(std::move(onClose));
+        };
+    if (!ScreenLinks::AnimateCurrency)
+        ScreenLinks::AnimateCurrency = [](int quantity, int steps, engine::RectTransform& origin,
+                                          engine::RectTransform& destination, float width, float height, bool useText,
+                                          bool useCurrency, std::function<void()> onCoinArrived,
+                                          std::function<void()> onComplete, float delay, engine::Transform* parent,
+                                          float scatterRadius, engine::SpritePtr icon) {
+            OldGenericRewardAnimator* animator = OldGenericRewardAnimator::Instance();
+            if (!animator) {
+                // Without the animator the coins still count: the flight only shows them arriving.
+                for (int i = 0; i < quantity; ++i)
+                    if (onCoinArrived) onCoinArrived();
+                if (onComplete) onComplete();
+                return;
+            }
+            animator->AnimateCurrency(quantity, steps, origin, destination, {width, height}, useText, useCurrency,
+                                      std::move(onCoinArrived), std::move(onComplete), delay, parent, scatterRadius,
+                                      std::move(icon));
+        };
+    if (!ScreenLinks::DecorateRewardedButton)
+        ScreenLinks::DecorateRewardedButton = [](engine::Button& button, engine::Image& picture) {
+            auto& loading = button.gameObject().addComponent<RVLoadingSprite>();
+            loading.loadingSprite = ChestRoomBuilder::LoadingSprite();
+            loading.defaultImage = &picture;
+            loading.buttonRV = &button;
+        };
 }
 
 void GameScene::Build() {
@@ -67,7 +107,9 @@ void GameScene::Build() {
                                     tables ? *tables : LevelTables::BuiltIn());
     FeedbackTemplates::AssignEffects(GameObject::create("FXPool").addComponent<FXPoolManager>());
 
+    LinkScreens();
     ScreenBuilders::BuildScreens();
+    RewardWidgets::BuildRewardAnimator();
 
     auto& game = GameObject::create("GameManager").addComponent<GameManager>();
     GameObject& display = GameObject::create("PlayerScoreDisplay");

@@ -15,4 +15,7 @@ public:
     static void Register();
     /// Builds the scene into the active scene (the registered builder calls this).
     static void Build();
+    /// Connects the screens to the chest room, the reward animator's coin flight and the rewarded-video
+    /// loading look (Build does it first); links already set, as tests set them, are kept.
+    static void LinkScreens();
 };

@@ -47,7 +47,8 @@ TEST_F(WholeLevel, APilotedRunPassesEveryObstacleAndWinsAtTheFinalGate) {
         EXPECT_EQ(finished["levelNumber"], "3");
         EXPECT_EQ(finished["score"], static_cast<double>(50 + 5 * total));
         EXPECT_EQ(engine::Settings::getInt("score"), 50 + 5 * total);
-        EXPECT_EQ(engine::Settings::getInt("currency"), coins);
+        // The x5 gate sends five times the level's coins flying to the counter, each one added on arrival.
+        EXPECT_EQ(engine::Settings::getInt("currency"), coins * 6);
         step(1, 1.f / 60.f);
         EXPECT_EQ(Game().GameState, State::MENU);
     }
