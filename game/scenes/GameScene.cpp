@@ -9,6 +9,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/chestroom/ChestRoomBuilder.h"
 #include "game/chestroom/ChestRoomKeysManager.h"
 #include "game/chestroom/KeyBuilder.h"
@@ -16,10 +19,14 @@
 #include "game/chestroom/RVLoadingSprite.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneManagerTav.h"
+#include "game/screens/MenuScreen.h"
 #include "game/screens/OldGenericRewardAnimator.h"
 #include "game/screens/RewardWidgets.h"
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/ScreenLinks.h"
+#include "game/shop/data/ShopCatalogue.h"
+#include "game/shop/ui/ShopManager.h"
+#include "game/shop/ui/ShopScreenBuilder.h"
 #include "game/world/CameraController.h"
 #include "game/world/FXPoolManager.h"
 #include "game/world/FeedbackTemplates.h"
@@ -74,6 +81,47 @@ void GameScene::LinkScreens() {
         };
 }
 
+#ifndef WENDRIX_ASSET_DIR
+#define WENDRIX_ASSET_DIR "assets"
+#endif
+
+std::string GameScene::AssetFolder = WENDRIX_ASSET_DIR;
+
+namespace {
+
+// The authored catalogue, read once per run: the shop keeps pointers into it for the whole run.
+const Pelkin::Shop::ShopCatalogue* Catalogue() {
+    static const std::optional<Pelkin::Shop::ShopCatalogue> catalogue =
+        Pelkin::Shop::ShopCatalogue::Load(GameScene::AssetFolder + "/data/shop.json");
+    return catalogue ? &*catalogue : nullptr;
+}
+
+}  // namespace
+
+ShopManager* GameScene::AddShop() {
+    const Pelkin::Shop::ShopCatalogue* catalogue = Catalogue();
+    if (!catalogue) return nullptr;  // the load said why; the game runs without a shop
+    return &Pelkin::Shop::UI::ShopScreenBuilder::AddShopManager(GameObject::create("ShopManager"), *catalogue, nullptr,
+                                                                nullptr);
+}
+
+void GameScene::BuildShopScreen(ShopManager& shop, UIManager& screens) {
+    // Its own canvas above the screens.
+    engine::RectTransform& root = engine::RectTransform::create("ShopCanvas");
+    root.gameObject().addComponent<engine::Canvas>().sortOrder = 10;
+    Pelkin::Shop::UI::ShopScreen screen = Pelkin::Shop::UI::ShopScreenBuilder::Build(root);
+    shop._currencyLabel = screen.coinLabel;
+    // The shop's back button goes back the menu's way, so the menu knows its shop has closed.
+    GameObject& back = GameObject::create("ShopBackToMenu", &root);
+    back.setActive(false);
+    engine::ObjectRef<MenuScreen> menu = screens._menuScreen;
+    engine::Button& backToMenu = back.addComponent<engine::Button>();
+    backToMenu.onClick.add([menu] {
+        if (menu) menu->OnMenuPressed();
+    });
+    screen.visual->_referenceNavigationBackButton = &backToMenu;
+}
+
 void GameScene::Build() {
     engine::RenderSettings& rs = engine::RenderSettings::current();
     rs.ambient = {0.66f, 0.68f, 0.74f};
@@ -93,6 +141,9 @@ void GameScene::Build() {
     }
     WorldTemplates::RegisterSkinObjects();
 
+    // The shop before the ball: the ball dresses itself from the shop's selection.
+    ShopManager* shop = AddShop();
+
     // The ball first: the tube follows it from its own set-up on.
     PlayerController& player = WorldTemplates::BuildPlayer();
     WorldTemplates::BuildCamera(player);
@@ -108,7 +159,8 @@ void GameScene::Build() {
     FeedbackTemplates::AssignEffects(GameObject::create("FXPool").addComponent<FXPoolManager>());
 
     LinkScreens();
-    ScreenBuilders::BuildScreens();
+    UIManager& screens = ScreenBuilders::BuildScreens();
+    if (shop) BuildShopScreen(*shop, screens);
     RewardWidgets::BuildRewardAnimator();
 
     auto& game = GameObject::create("GameManager").addComponent<GameManager>();

@@ -2,6 +2,9 @@
 
 #include <string>
 
+class ShopManager;
+class UIManager;
+
 /// Builds the game scene ("WendrixGame") from the authored world: light and fog, the sound service (once
 /// per run), the ball and its camera, the tube, the level generator with its tables, the effect pools, the
 /// four screens and the game flow controller.
@@ -10,6 +13,8 @@ public:
     /// File of the generator's tables (assets/data/level_tables.json where the app keeps its assets);
     /// empty, or a file that cannot be used (logged), gives the built-in tables.
     static inline std::string LevelTablesPath;
+    /// Folder of the game's assets (the build copies assets/ there); the shop's catalogue is data/shop.json.
+    static std::string AssetFolder;
 
     /// Registers the builder under the game scene's name.
     static void Register();
@@ -18,4 +23,10 @@ public:
     /// Connects the screens to the chest room, the reward animator's coin flight and the rewarded-video
     /// loading look (Build does it first); links already set, as tests set them, are kept.
     static void LinkScreens();
+
+private:
+    /// The game's shop manager with the authored catalogue; null when the catalogue cannot be read.
+    static ShopManager* AddShop();
+    /// The shop screen on its own canvas, its coin label and its way back to the menu.
+    static void BuildShopScreen(ShopManager& shop, UIManager& screens);
 };
