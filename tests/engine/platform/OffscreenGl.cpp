@@ -47,6 +47,10 @@ OffscreenGl::~OffscreenGl() {
 
 bool OffscreenGl::open(int width, int height, std::string& why) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#if defined(__SANITIZE_THREAD__)
+    // llvmpipe's own worker threads race inside Mesa, out of this program's sight: draw on one thread.
+    ::setenv("LP_NUM_THREADS", "0", 0);
+#endif
     WENDRIX_LSAN_DISABLE();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("SDL video (offscreen driver) is unavailable: ") + SDL_GetError();
@@ -57,6 +61,7 @@ bool OffscreenGl::open(int width, int height, std::string& why) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         why = std::string("no GL window on the offscreen driver: ") + SDL_GetError();

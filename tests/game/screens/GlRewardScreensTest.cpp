@@ -3,6 +3,7 @@
 
 #include "RewardScreenTest.h"
 
+#include "engine/platform/OffscreenGl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/render/Graphics.h"
@@ -19,61 +20,12 @@
 #include "game/screens/leaderboard/LeaderboardBuilder.h"
 #include "game/screens/leaderboard/LeaderboardConst.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using namespace engine;
 
 namespace {
-
-// Mesa keeps driver allocations for the process; leaks reported while a context lives are not ours.
-struct LeakCheckPause {
-#if defined(__SANITIZE_ADDRESS__)
-    LeakCheckPause() { __lsan_disable(); }
-    ~LeakCheckPause() { __lsan_enable(); }
-#endif
-};
-
-// A GLES 3 context on SDL's offscreen driver (Mesa llvmpipe), no display needed.
-struct OffscreenContext {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::string error;
-
-    bool open(int w, int h) {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-#if defined(__SANITIZE_THREAD__)
-        // llvmpipe's rasteriser threads race among themselves inside Mesa.
-        setenv("LP_NUM_THREADS", "0", 0);
-#endif
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("rewards", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window) return fail("window");
-        context = SDL_GL_CreateContext(window);
-        if (!context) return fail("GLES 3 context");
-        SDL_GL_MakeCurrent(window, context);
-        return true;
-    }
-    bool fail(const char* what) {
-        error = std::string(what) + ": " + SDL_GetError();
-        return false;
-    }
-    ~OffscreenContext() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
 
 constexpr float kFrame = 1.f / 60.f;
 
@@ -84,9 +36,9 @@ class GlRewardScreens : public RewardScreenTest {};
 TEST_F(GlRewardScreens, LeaderboardBarAndCoinFlightRender) {
     if (!Font::load("Inter-Bold")) GTEST_SKIP() << "the UI font is not in the build's assets (fonts-inter missing)";
     constexpr int kW = 1080, kH = 1920;
-    [[maybe_unused]] LeakCheckPause pause;
-    OffscreenContext gl;
-    if (!gl.open(kW, kH)) GTEST_SKIP() << "no offscreen GLES 3 context here (" << gl.error << ")";
+    OffscreenGl gl;
+    std::string why;
+    if (!gl.open(kW, kH, why)) GTEST_SKIP() << "no offscreen GLES 3 context here (" << why << ")";
     GlDevice device;
     GlUiRenderer ui(device);
     ASSERT_TRUE(device.ok() && ui.ok());

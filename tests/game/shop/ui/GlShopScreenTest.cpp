@@ -3,6 +3,7 @@
 
 #include "ShopUiFixture.h"
 
+#include "engine/platform/OffscreenGl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/render/Graphics.h"
@@ -10,70 +11,21 @@
 #include "engine/render/gl/GlUiRenderer.h"
 #include "engine/ui/Font.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using namespace Pelkin::Shop;
 
 namespace {
-
-// Mesa keeps driver allocations for the process; they say nothing about our code.
-struct LeakCheckPause {
-#if defined(__SANITIZE_ADDRESS__)
-    LeakCheckPause() { __lsan_disable(); }
-    ~LeakCheckPause() { __lsan_enable(); }
-#endif
-};
-
-// A GLES 3 context on SDL's offscreen driver (Mesa llvmpipe), no display needed.
-struct OffscreenContext {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::string error;
-
-    bool open(int w, int h) {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-#if defined(__SANITIZE_THREAD__)
-        // llvmpipe's rasteriser threads race among themselves inside Mesa.
-        setenv("LP_NUM_THREADS", "0", 0);
-#endif
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("shop", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window) return fail("window");
-        context = SDL_GL_CreateContext(window);
-        if (!context) return fail("GLES 3 context");
-        SDL_GL_MakeCurrent(window, context);
-        return true;
-    }
-    bool fail(const char* what) {
-        error = std::string(what) + ": " + SDL_GetError();
-        return false;
-    }
-    ~OffscreenContext() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
 
 class GlShopScreen : public ShopUiTest {};
 
 TEST_F(GlShopScreen, TheBallsPageWithTilesInTheirStatesAndTheLivePreview) {
     if (!engine::Font::load("Inter-Bold")) GTEST_SKIP() << "the UI font is not in the build's assets";
     constexpr int W = 1080, H = 1920;
-    [[maybe_unused]] LeakCheckPause pause;
-    OffscreenContext gl;
-    if (!gl.open(W, H)) GTEST_SKIP() << "no offscreen GLES 3 context here (" << gl.error << ")";
+    OffscreenGl gl;
+    std::string why;
+    if (!gl.open(W, H, why)) GTEST_SKIP() << "no offscreen GLES 3 context here (" << why << ")";
     engine::GlDevice device;
     ASSERT_TRUE(device.ok());
     engine::GlUiRenderer ui(device);
