@@ -31,6 +31,7 @@
 #include "game/chestroom/Shine.h"
 #include "game/chestroom/TweenAnimator.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -348,118 +349,118 @@ engine::Template<KeyVisual> KeyIconTemplate() {
 }
 
 engine::Template<ChestRoomAdapter> PanelTemplate() {
-    return {
-        "ChestRoom", [](engine::Transform* parent) -> ChestRoomAdapter& {
-            engine::RectTransform& root = engine::RectTransform::create("ChestRoom", parent);
-            engine::Canvas& canvas = root.gameObject().addComponent<engine::Canvas>();
-            canvas.sortOrder = 50;  // above every screen
-            engine::CanvasGroup& group = root.gameObject().addComponent<engine::CanvasGroup>();
-            ChestRoomAdapter& panel = root.gameObject().addComponent<ChestRoomAdapter>();
-            panel.canvasGroup = &group;
-            panel.defaultRewards = DefaultRewards();
-            panel.defaultBestReward = DefaultBestReward();
-            if (engine::SoundBank::has("gem")) panel.bigGemSound = &engine::SoundBank::clip("gem");
+    return {"ChestRoom", [](engine::Transform* parent) -> ChestRoomAdapter& {
+                engine::RectTransform& root = engine::RectTransform::create("ChestRoom", parent);
+                engine::Canvas& canvas = root.gameObject().addComponent<engine::Canvas>();
+                canvas.sortOrder = 50;  // above every screen
+                engine::CanvasGroup& group = root.gameObject().addComponent<engine::CanvasGroup>();
+                ChestRoomAdapter& panel = root.gameObject().addComponent<ChestRoomAdapter>();
+                panel.canvasGroup = &group;
+                panel.defaultRewards = DefaultRewards();
+                panel.defaultBestReward = DefaultBestReward();
+                if (engine::SoundBank::has("gem")) panel.bigGemSound = &engine::SoundBank::clip("gem");
 
-            // A deep night backdrop that takes every touch, lit from the top.
-            engine::RectTransform& backdrop = engine::RectTransform::create("backdrop", &root);
-            backdrop.stretchToParent();
-            image(backdrop, nullptr, glm::vec4(kNight.r, kNight.g, kNight.b, 0.96f), true);
-            // Stacked faint discs read as one soft light without a visible edge.
-            for (int i = 0; i < 6; ++i) {
-                const float d = 1900.f - 260.f * static_cast<float>(i);
-                image(fromTop(root, "light", 0.f, -d * 0.5f + 200.f, {d, d}), engine::Sprite::circle(),
-                      glm::vec4(0.55f, 0.42f, 1.f, 0.035f));
-            }
-            for (int i = 0; i < 5; ++i) {
-                const float d = 1100.f - 180.f * static_cast<float>(i);
-                image(fromTop(root, "light", 0.f, 935.f - d * 0.5f, {d, d}), engine::Sprite::circle(),
-                      glm::vec4(1.f, 0.78f, 0.35f, 0.02f));
-            }
+                // A deep night backdrop that takes every touch, lit from the top.
+                engine::RectTransform& backdrop = engine::RectTransform::create("backdrop", &root);
+                backdrop.stretchToParent();
+                image(backdrop, nullptr, glm::vec4(kNight.r, kNight.g, kNight.b, 0.96f), true);
+                // Stacked faint discs read as one soft light without a visible edge.
+                for (int i = 0; i < 6; ++i) {
+                    const float d = 1900.f - 260.f * static_cast<float>(i);
+                    image(fromTop(root, "light", 0.f, -d * 0.5f + 200.f, {d, d}), engine::Sprite::circle(),
+                          glm::vec4(0.55f, 0.42f, 1.f, 0.035f));
+                }
+                for (int i = 0; i < 5; ++i) {
+                    const float d = 1100.f - 180.f * static_cast<float>(i);
+                    image(fromTop(root, "light", 0.f, 935.f - d * 0.5f, {d, d}), engine::Sprite::circle(),
+                          glm::vec4(1.f, 0.78f, 0.35f, 0.02f));
+                }
 
-            label(fromTop(root, "title", 0.f, 110.f, {900.f, 110.f}), "CHEST ROOM", 92.f, kWhite);
+                label(fromTop(root, "title", 0.f, 110.f, {900.f, 110.f}), "CHEST ROOM", 92.f, kWhite);
 
-            // The best prize: a gold medallion on a soft card.
-            engine::RectTransform& card = fromTop(root, "bestReward", 0.f, 250.f, {620.f, 190.f});
-            image(card, engine::Sprite::roundedRect(56.f), glm::vec4(1.f, 1.f, 1.f, 0.1f));
-            image(rect(card, "medalGlow", {-200.f, 0.f}, {200.f, 200.f}), engine::Sprite::circle(),
-                  glm::vec4(1.f, 0.8f, 0.3f, 0.35f));
-            image(rect(card, "medalEdge", {-200.f, -4.f}, {150.f, 150.f}), engine::Sprite::circle(), kGoldDark);
-            image(rect(card, "medal", {-200.f, 2.f}, {140.f, 140.f}), engine::Sprite::circle(), kGold);
-            BestRewardArea& best = card.gameObject().addComponent<BestRewardArea>();
-            best.image = &image(rect(card, "picture", {-200.f, 2.f}, {100.f, 100.f}), nullptr, kWhite);
-            label(rect(card, "caption", {90.f, 28.f}, {380.f, 70.f}), "BEST PRIZE", 54.f, kGold);
-            label(rect(card, "hint", {90.f, -38.f}, {380.f, 50.f}), "in one of the chests", 34.f,
-                  glm::vec4(1.f, 1.f, 1.f, 0.7f))
-                .shadow = false;
+                // The best prize: a gold medallion on a soft card.
+                engine::RectTransform& card = fromTop(root, "bestReward", 0.f, 250.f, {620.f, 190.f});
+                image(card, engine::Sprite::roundedRect(56.f), glm::vec4(1.f, 1.f, 1.f, 0.1f));
+                image(rect(card, "medalGlow", {-200.f, 0.f}, {200.f, 200.f}), engine::Sprite::circle(),
+                      glm::vec4(1.f, 0.8f, 0.3f, 0.35f));
+                image(rect(card, "medalEdge", {-200.f, -4.f}, {150.f, 150.f}), engine::Sprite::circle(), kGoldDark);
+                image(rect(card, "medal", {-200.f, 2.f}, {140.f, 140.f}), engine::Sprite::circle(), kGold);
+                BestRewardArea& best = card.gameObject().addComponent<BestRewardArea>();
+                best.image = &image(rect(card, "picture", {-200.f, 2.f}, {100.f, 100.f}), nullptr, kWhite);
+                label(rect(card, "caption", {90.f, 28.f}, {380.f, 70.f}), "BEST PRIZE", 54.f, kGold);
+                label(rect(card, "hint", {90.f, -38.f}, {380.f, 50.f}), "in one of the chests", 34.f,
+                      glm::vec4(1.f, 1.f, 1.f, 0.7f))
+                    .shadow = false;
 
-            // The grid of chests.
-            engine::RectTransform& gridRect = fromTop(root, "chests", 0.f, 500.f, {960.f, 870.f});
-            engine::GridLayoutGroup& grid = gridRect.gameObject().addComponent<engine::GridLayoutGroup>();
-            grid.cellSize = {300.f, 270.f};
-            grid.spacing = {30.f, 30.f};
-            grid.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
-            grid.constraintCount = 3;
-            grid.childAlignment = engine::TextAnchor::MiddleCenter;
-            ChestArea& area = gridRect.gameObject().addComponent<ChestArea>();
-            area.chestTemplate = ChestTemplate();
-            area.chestGrid = &gridRect;
+                // The grid of chests.
+                engine::RectTransform& gridRect = fromTop(root, "chests", 0.f, 500.f, {960.f, 870.f});
+                engine::GridLayoutGroup& grid = gridRect.gameObject().addComponent<engine::GridLayoutGroup>();
+                grid.cellSize = {300.f, 270.f};
+                grid.spacing = {30.f, 30.f};
+                grid.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+                grid.constraintCount = 3;
+                grid.childAlignment = engine::TextAnchor::MiddleCenter;
+                ChestArea& area = gridRect.gameObject().addComponent<ChestArea>();
+                area.chestTemplate = ChestTemplate();
+                area.chestGrid = &gridRect;
 
-            // The room keys on a dark pill.
-            engine::RectTransform& keysBg = fromTop(root, "keysBackground", 0.f, 1400.f, {500.f, 160.f});
-            image(keysBg, engine::Sprite::roundedRect(80.f), glm::vec4(0.f, 0.f, 0.05f, 0.35f));
-            engine::RectTransform& keyRow = fromTop(root, "keys", 0.f, 1400.f, {500.f, 160.f});
-            engine::HorizontalLayoutGroup& row = keyRow.gameObject().addComponent<engine::HorizontalLayoutGroup>();
-            row.spacing = 24.f;
-            row.childAlignment = engine::TextAnchor::MiddleCenter;
-            KeyArea& keys = keyRow.gameObject().addComponent<KeyArea>();
-            keys.keyTemplate = KeyIconTemplate();
+                // The room keys on a dark pill.
+                engine::RectTransform& keysBg = fromTop(root, "keysBackground", 0.f, 1400.f, {500.f, 160.f});
+                image(keysBg, engine::Sprite::roundedRect(80.f), glm::vec4(0.f, 0.f, 0.05f, 0.35f));
+                engine::RectTransform& keyRow = fromTop(root, "keys", 0.f, 1400.f, {500.f, 160.f});
+                engine::HorizontalLayoutGroup& row = keyRow.gameObject().addComponent<engine::HorizontalLayoutGroup>();
+                row.spacing = 24.f;
+                row.childAlignment = engine::TextAnchor::MiddleCenter;
+                KeyArea& keys = keyRow.gameObject().addComponent<KeyArea>();
+                keys.keyTemplate = KeyIconTemplate();
 
-            ChestRoomView& view = root.gameObject().addComponent<ChestRoomView>();
-            view.chestArea = &area;
-            view.keyArea = &keys;
-            view.bestRewardArea = &best;
-            view.keysMax = kKeysPerSet;
-            view.chestsMax = kChests;
-            if (engine::SoundBank::has("pop")) view.chestOpenSound = &engine::SoundBank::clip("pop");
-            panel.chestRoomView = &view;
+                ChestRoomView& view = root.gameObject().addComponent<ChestRoomView>();
+                view.chestArea = &area;
+                view.keyArea = &keys;
+                view.bestRewardArea = &best;
+                view.keysMax = kKeysPerSet;
+                view.chestsMax = kChests;
+                if (engine::SoundBank::has("pop")) view.chestOpenSound = &engine::SoundBank::clip("pop");
+                panel.chestRoomView = &view;
 
-            // The offer of new room keys, with a light sweep and the loading look.
-            engine::RectTransform& rvRect = fromTop(root, "rvButton", 0.f, 1600.f, {600.f, 170.f});
-            engine::Button& rv = pill(rvRect, kPurple, kPurpleEdge);
-            engine::RectTransform& face = *static_cast<engine::RectTransform*>(rv.transform().child(0));
-            engine::RectTransform& clip = engine::RectTransform::create("shineClip", &face);
-            clip.stretchToParent();
-            clip.gameObject().addComponent<engine::Mask>();
-            image(clip, engine::Sprite::roundedRect(170.f / 3.f), glm::vec4(1.f, 1.f, 1.f, 0.f));
-            engine::RectTransform& sweep = rect(clip, "shine", {0.f, 0.f}, {90.f, 220.f});
-            sweep.setLocalRotation(engine::eulerToQuat({0.f, 0.f, -20.f}));
-            image(sweep, nullptr, glm::vec4(1.f, 1.f, 1.f, 0.22f));
-            Shine& shine = sweep.gameObject().addComponent<Shine>();
-            shine.mainRectTransform = &clip;
-            shine.timeOfTravel = 1.4f;
-            engine::RectTransform& cameraIcon = rect(face, "videoIcon", {-170.f, 0.f}, {100.f, 100.f});
-            engine::Image& camera = image(cameraIcon, engine::Sprite::iconSprite(engine::IconId::VideoCamera), kWhite);
-            label(rect(face, "amount", {10.f, 2.f}, {150.f, 120.f}), "+" + std::to_string(kKeysPerSet), 76.f, kWhite);
-            image(rect(face, "keyIcon", {150.f, 0.f}, {110.f, 110.f}), engine::Sprite::iconSprite(engine::IconId::Key),
-                  kGold);
-            RVLoadingSprite& loading = rvRect.gameObject().addComponent<RVLoadingSprite>();
-            loading.defaultImage = &camera;
-            loading.buttonRV = &rv;
-            loading.loadingSprite = LoadingSprite();
-            loading.handleInteractivity = true;
-            rv.onClick.add([&panel] { panel.OnRVClicked(); });
-            panel.rvButton = &rvRect.gameObject();
+                // The offer of new room keys, with a light sweep and the loading look.
+                engine::RectTransform& rvRect = fromTop(root, "rvButton", 0.f, 1600.f, {600.f, 170.f});
+                engine::Button& rv = pill(rvRect, kPurple, kPurpleEdge);
+                engine::RectTransform& face = *static_cast<engine::RectTransform*>(rv.transform().child(0));
+                engine::RectTransform& clip = engine::RectTransform::create("shineClip", &face);
+                clip.stretchToParent();
+                clip.gameObject().addComponent<engine::Mask>();
+                image(clip, engine::Sprite::roundedRect(170.f / 3.f), glm::vec4(1.f, 1.f, 1.f, 0.f));
+                engine::RectTransform& sweep = rect(clip, "shine", {0.f, 0.f}, {90.f, 220.f});
+                sweep.setLocalRotation(engine::eulerToQuat({0.f, 0.f, -20.f}));
+                image(sweep, nullptr, glm::vec4(1.f, 1.f, 1.f, 0.22f));
+                Shine& shine = sweep.gameObject().addComponent<Shine>();
+                shine.mainRectTransform = &clip;
+                shine.timeOfTravel = 1.4f;
+                engine::RectTransform& cameraIcon = rect(face, "videoIcon", {-170.f, 0.f}, {100.f, 100.f});
+                engine::Image& camera =
+                    image(cameraIcon, engine::Sprite::iconSprite(engine::IconId::VideoCamera), kWhite);
+                label(rect(face, "amount", {10.f, 2.f}, {150.f, 120.f}), fmt::format("+{}", kKeysPerSet), 76.f, kWhite);
+                image(rect(face, "keyIcon", {150.f, 0.f}, {110.f, 110.f}),
+                      engine::Sprite::iconSprite(engine::IconId::Key), kGold);
+                RVLoadingSprite& loading = rvRect.gameObject().addComponent<RVLoadingSprite>();
+                loading.defaultImage = &camera;
+                loading.buttonRV = &rv;
+                loading.loadingSprite = LoadingSprite();
+                loading.handleInteractivity = true;
+                rv.onClick.add([&panel] { panel.OnRVClicked(); });
+                panel.rvButton = &rvRect.gameObject();
 
-            engine::RectTransform& noRect = fromTop(root, "noThanksButton", 0.f, 1790.f, {420.f, 100.f});
-            image(noRect, nullptr, glm::vec4(1.f, 1.f, 1.f, 0.f), true);
-            engine::Button& no = noRect.gameObject().addComponent<engine::Button>();
-            engine::RectTransform& noText = engine::RectTransform::create("text", &noRect);
-            noText.stretchToParent();
-            label(noText, "No thanks", 46.f, rgb(0xB8BCC8)).shadow = false;
-            no.onClick.add([&panel] { panel.OnNoThanksClicked(); });
-            panel.noThanksButton = &noRect.gameObject();
-            return panel;
-        }};
+                engine::RectTransform& noRect = fromTop(root, "noThanksButton", 0.f, 1790.f, {420.f, 100.f});
+                image(noRect, nullptr, glm::vec4(1.f, 1.f, 1.f, 0.f), true);
+                engine::Button& no = noRect.gameObject().addComponent<engine::Button>();
+                engine::RectTransform& noText = engine::RectTransform::create("text", &noRect);
+                noText.stretchToParent();
+                label(noText, "No thanks", 46.f, rgb(0xB8BCC8)).shadow = false;
+                no.onClick.add([&panel] { panel.OnNoThanksClicked(); });
+                panel.noThanksButton = &noRect.gameObject();
+                return panel;
+            }};
 }
 
 }  // namespace Pelkin::Meta::RVModules::ChestRoomBuilder

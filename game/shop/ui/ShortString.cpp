@@ -23,7 +23,7 @@ std::string ToShortString(double value) {
     const std::size_t length = text.size();
     if (length < 4) return text;
     std::string out = text.substr(0, 3);
-    if (length % 3 != 0) out.insert(length % 3, ".");
+    if (length % 3 != 0) out.insert(out.begin() + static_cast<std::ptrdiff_t>(length % 3), '.');
     const std::size_t index = (length - 1) / 3;
     if (index < StringUnits.size()) {
         out += StringUnits[index];
