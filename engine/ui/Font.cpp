@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiAtlas.h"
 
@@ -9,19 +10,10 @@
 #include <limits>
 #include <map>
 
-#ifndef WENDRIX_DEFAULT_ASSET_DIR
-#define WENDRIX_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace engine {
 namespace {
 
 constexpr int kPad = static_cast<int>(Font::kSpread) + 1;
-
-std::string& rootPath() {
-    static std::string root = WENDRIX_DEFAULT_ASSET_DIR;
-    return root;
-}
 
 // One-dimensional squared distance transform (lower envelope of parabolas).
 void distance1d(const float* f, int n, float* d, int* v, float* z) {
@@ -119,16 +111,13 @@ char32_t decodeUtf8(const std::string& s, std::size_t& i) {
     return cp;
 }
 
-void Font::setAssetRoot(std::string path) { rootPath() = std::move(path); }
-const std::string& Font::assetRoot() { return rootPath(); }
-
 FontPtr Font::load(const std::string& name) {
     // Kept for the process: their glyphs own space in the shared atlas.
     static std::map<std::string, FontPtr> cache;
-    const std::string key = rootPath() + "|" + name;
+    const std::string key = AssetFolder() + "|" + name;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     for (const char* ext : {".otf", ".ttf"}) {
-        const std::string path = rootPath() + "/fonts/" + name + ext;
+        const std::string path = AssetFolder() + "/fonts/" + name + ext;
         if (!std::filesystem::exists(path)) continue;
         auto source = openGlyphSource(path, kBaseSize);
         if (!source) return nullptr;
@@ -137,7 +126,7 @@ FontPtr Font::load(const std::string& name) {
         return font;
     }
     Log::error("Font \"{}\": no {}/fonts/{}.otf or .ttf; copy the font package's files into the assets", name,
-               rootPath(), name);
+               AssetFolder(), name);
     return nullptr;
 }
 

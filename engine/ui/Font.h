@@ -69,9 +69,6 @@ public:
     static std::shared_ptr<Font> load(const std::string& name);
     /// A font over a given rasteriser (tests).
     static std::shared_ptr<Font> fromSource(std::string name, std::unique_ptr<GlyphSource> source);
-    /// Folder holding fonts/ (defaults to the build's assets folder).
-    static void setAssetRoot(std::string path);
-    static const std::string& assetRoot();
 
     explicit Font(std::string name, std::unique_ptr<GlyphSource> source);
     ~Font();

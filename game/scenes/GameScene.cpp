@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -81,18 +82,12 @@ void GameScene::LinkScreens() {
         };
 }
 
-#ifndef WENDRIX_ASSET_DIR
-#define WENDRIX_ASSET_DIR "assets"
-#endif
-
-std::string GameScene::AssetFolder = WENDRIX_ASSET_DIR;
-
 namespace {
 
 // The authored catalogue, read once per run: the shop keeps pointers into it for the whole run.
 const Pelkin::Shop::ShopCatalogue* Catalogue() {
     static const std::optional<Pelkin::Shop::ShopCatalogue> catalogue =
-        Pelkin::Shop::ShopCatalogue::Load(GameScene::AssetFolder + "/data/shop.json");
+        Pelkin::Shop::ShopCatalogue::Load(engine::AssetFolder() + "/data/shop.json");
     return catalogue ? &*catalogue : nullptr;
 }
 

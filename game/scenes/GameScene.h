@@ -13,8 +13,6 @@ public:
     /// File of the generator's tables (assets/data/level_tables.json where the app keeps its assets);
     /// empty, or a file that cannot be used (logged), gives the built-in tables.
     static inline std::string LevelTablesPath;
-    /// Folder of the game's assets (the build copies assets/ there); the shop's catalogue is data/shop.json.
-    static std::string AssetFolder;
 
     /// Registers the builder under the game scene's name.
     static void Register();
