@@ -41,13 +41,10 @@ SDL_Haptic* device() {
     return s.device;
 }
 
-struct TextState {
-    std::string clipboard;
-};
-
-TextState& textState() {
-    static TextState s;
-    return s;
+// Headless runs have no system clipboard: the text stays in the process.
+std::string& processClipboard() {
+    static std::string text;
+    return text;
 }
 
 bool hasVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
@@ -86,13 +83,13 @@ void Haptics::close() {
 }
 
 void Clipboard::setText(const std::string& value) {
-    textState().clipboard = value;
+    processClipboard() = value;
     if (hasVideo() && SDL_SetClipboardText(value.c_str()) != 0)
         Log::warning("Clipboard: cannot set the system clipboard: {}", SDL_GetError());
 }
 
 std::string Clipboard::text() {
-    if (!hasVideo() || SDL_HasClipboardText() != SDL_TRUE) return textState().clipboard;
+    if (!hasVideo() || SDL_HasClipboardText() != SDL_TRUE) return processClipboard();
     char* value = SDL_GetClipboardText();
     std::string out = value ? value : "";
     SDL_free(value);
