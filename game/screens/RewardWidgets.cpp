@@ -5,6 +5,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/screens/GamifiedRvMultiplier.h"
 #include "game/screens/OldGenericRewardAnimator.h"
+#include "game/screens/ScreenLinks.h"
 
 using namespace engine;
 
@@ -133,10 +134,12 @@ GamifiedRvMultiplier& BuildMultiplierBar(Transform& parent, glm::vec2 position, 
                              }};
 
     // The offer: purple with a video-camera icon and the bonus in large type.
-    Button& button = DepthButton(root, "rvButton", {0.5f, 1.f}, {0.f, -232.f}, {600.f, 170.f}, kPurple, kPurpleEdge);
+    Button& button =
+        DepthButton(root, "MultiplierButton", {0.5f, 1.f}, {0.f, -232.f}, {600.f, 170.f}, kPurple, kPurpleEdge);
     Transform& face = *button.transform().child(0);
     RectTransform& camera = Place(face, "icon", {0.f, 0.5f}, {70.f, 0.f}, {108.f, 108.f});
-    Fill(camera, kWhite, -1.f).sprite = Sprite::iconSprite(IconId::VideoCamera);
+    Image& cameraImage = Fill(camera, kWhite, -1.f);
+    cameraImage.sprite = Sprite::iconSprite(IconId::VideoCamera);
     RectTransform& coin = Place(face, "coin", {1.f, 0.5f}, {-64.f, 0.f}, {92.f, 92.f});
     Fill(coin, kGold, -1.f).sprite = Sprite::iconSprite(IconId::Coin);
     RectTransform& textRect = RectTransform::create("bonus", &face);
@@ -148,6 +151,7 @@ GamifiedRvMultiplier& BuildMultiplierBar(Transform& parent, glm::vec2 position, 
     bonus.shadow = true;
     bonus.shadowColor = glm::vec4(0.2f, 0.05f, 0.45f, 0.45f);
     bonus.shadowOffset = {0.f, -6.f};
+    if (ScreenLinks::DecorateRewardedButton) ScreenLinks::DecorateRewardedButton(button, cameraImage);
     bar.m_RvButton = &button;
     bar.m_RvText = &bonus;
     ObjectRef<GamifiedRvMultiplier> ref(bar);
