@@ -54,10 +54,10 @@ WinScreen& ScreenBuilders::BuildWinScreen(engine::Transform& canvas) {
     screen._multiplierRV = &bar;
 
     // The ways out share the bottom, in the thumb's reach and clear of the banner strip.
-    RectTransform& noThanks = BottomCentre(root, "WinNoThanksButton", 0.f, 120.f, {560.f, 130.f});
+    RectTransform& noThanks = BottomCentre(root, "WinNoThanksButton", 0.f, 160.f, {560.f, 130.f});
     AddPlainTextButton(noThanks, "No thanks", 52.f).onClick.add([&screen] { screen.OnNoMultiplierRVPressed(); });
     screen._noThanksButton = &noThanks.gameObject();
-    RectTransform& next = BottomCentre(root, "WinContinueButton", 0.f, 110.f, {680.f, 170.f});
+    RectTransform& next = BottomCentre(root, "WinContinueButton", 0.f, 150.f, {680.f, 170.f});
     AddTextButton(next, "Continue", 76.f, Green, GreenEdge, true, IconId::Arrow).button->onClick.add([&screen] {
         screen.OnContinuePressed();
     });

@@ -150,7 +150,7 @@ TEST_F(GlScreens, WinScreenCountsClimbsOffersTheBarAndLeaves) {
     for (int i = 0; i < 120 && !Named("WinContinueButton").activeInHierarchy(); ++i) Frames(1);
     Frames(20);
     const auto end = Shot("screens_win_continue.png");
-    EXPECT_TRUE(Greenish(At(end, {300.f, 1725.f}))) << "continue";
+    EXPECT_TRUE(Greenish(At(end, {300.f, 1685.f}))) << "continue";
 }
 
 }  // namespace
