@@ -216,8 +216,8 @@ Leaderboard& Build(Transform& parent, glm::vec2 position, LeaderboardConfigData 
 
     RectTransform& interaction = RectTransform::create("interaction", &root);
     interaction.stretchToParent();
-    Button& next = RewardWidgets::DepthButton(interaction, "continue", {0.5f, 0.f}, {0.f, 34.f}, {560.f, 120.f}, kGreen,
-                                              kGreenEdge);
+    Button& next = RewardWidgets::DepthButton(interaction, "LeaderboardContinueButton", {0.5f, 0.f}, {0.f, 34.f},
+                                              {560.f, 120.f}, kGreen, kGreenEdge);
     Label& nextLabel = Text(*next.transform().child(0), "TAP TO CONTINUE", 48.f, glm::vec4(1.f));
     nextLabel.shadow = true;
     nextLabel.shadowColor = glm::vec4(0.f, 0.25f, 0.1f, 0.35f);
