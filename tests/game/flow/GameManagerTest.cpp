@@ -76,6 +76,9 @@ TEST_F(GameFlow, PassingAnObstacleCountsItAndShowsTheScoreAboveTheBall) {
 }
 
 TEST_F(GameFlow, FinalGateMultipliesCoinsAndScoreThenOpensTheWinScreenAfterTheInterstitial) {
+    // Without the shop the end screen is the win screen itself; with it the trail popup comes first
+    // (tests/game/screens).
+    RemoteConfigLoader::ShopConfig.IsEnabled = false;
     struct Case {
         int multiplier;
         int coins;
