@@ -12,8 +12,8 @@ void SparkleBurst::Awake() {
 
 void SparkleBurst::OnEnable() {
     OnDisable();
-    if (engine::Image* light = glow.get()) {
-        engine::Transform& t = light->transform();
+    if (engine::Transform* light = glow.get()) {
+        engine::Transform& t = *light;
         t.setLocalScale(glm::vec3(0.5f));
         _tweens.push_back(engine::tweenLocalScale(t, 1.f, 0.4f).setEase(engine::Ease::OutBack));
         _tweens.push_back(engine::tweenLocalScale(t, 1.08f, 1.1f)

@@ -3,7 +3,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/glm.hpp>
@@ -15,8 +14,8 @@
 /// the object is hidden.
 class SparkleBurst : public engine::Component {
 public:
-    /// The glow behind the prize; optional.
-    engine::ObjectRef<engine::Image> glow;
+    /// The glow behind the prize (scaled as a whole); optional.
+    engine::ObjectRef<engine::Transform> glow;
     /// The sparkles, each placed (anchored position) where its flight ends.
     std::vector<engine::ObjectRef<engine::RectTransform>> sparkles;
     /// Seconds of a sparkle's flight out.
