@@ -76,14 +76,18 @@ struct GlyphVertex {
     glm::vec2 params;
 };
 
-/// One draw of glyph quads sharing a texture and fog, placed among the pass's transparent mesh batches by
-/// distance: it is drawn just before mesh batch `beforeBatch` (an index into DrawList::batches; the pass's
-/// end draws it after all of them).
+/// One draw of glyph quads sharing a texture, fog and depth test, placed among the pass's transparent mesh
+/// batches by distance: it is drawn just before mesh batch `beforeBatch` (an index into DrawList::batches;
+/// the pass's end draws it after all of them). Batches without depth test come last, after the particles
+/// and trails, with `beforeBatch` kOverTheWorld.
 struct GlyphBatch {
+    static constexpr std::uint32_t kOverTheWorld = 0xFFFFFFFFu;
+
     std::uint32_t firstVertex = 0;
     std::uint32_t vertexCount = 0;
     const Texture* texture = nullptr;
     bool fog = true;
+    bool depthTest = true;
     std::uint32_t beforeBatch = 0;
 };
 

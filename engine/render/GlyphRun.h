@@ -45,6 +45,9 @@ struct GlyphRun {
     bool billboard = false;
     /// Fades to the fog colour with distance, like the world around it.
     bool fog = true;
+    /// Hidden by the world in front of it; off, it is drawn over the whole 3D picture (particles and trails
+    /// too), for feedback that must never hide behind what it marks.
+    bool depthTest = true;
 };
 
 namespace detail {

@@ -141,12 +141,12 @@ bool placeGlyphRun(const GlyphRun& run, const Planes& planes, glm::vec3 cameraPo
 void appendGlyphs(DrawList& list, CameraPass& pass, const GlyphItem& item, std::uint32_t beforeBatch) {
     const GlyphRun& run = *item.run;
     const Texture* texture = run.texture.get();
-    const bool extend = list.glyphBatches.size() > pass.firstGlyph &&
-                        list.glyphBatches.back().beforeBatch == beforeBatch &&
-                        list.glyphBatches.back().texture == texture && list.glyphBatches.back().fog == run.fog;
+    const GlyphBatch* last = list.glyphBatches.size() > pass.firstGlyph ? &list.glyphBatches.back() : nullptr;
+    const bool extend = last && last->beforeBatch == beforeBatch && last->texture == texture && last->fog == run.fog &&
+                        last->depthTest == run.depthTest;
     if (!extend) {
         list.glyphBatches.push_back(
-            {static_cast<std::uint32_t>(list.glyphVertices.size()), 0u, texture, run.fog, beforeBatch});
+            {static_cast<std::uint32_t>(list.glyphVertices.size()), 0u, texture, run.fog, run.depthTest, beforeBatch});
         ++pass.glyphCount;
     }
     const auto first = list.glyphVertices.size();
@@ -185,7 +185,8 @@ void emitBatches(DrawList& list, CameraPass& pass, const std::vector<Item>& item
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Item& it = items[order[k]];
         bool split = false;
-        while (k >= opaqueCount && nextGlyph < glyphs.size() && glyphs[nextGlyph].distance > it.distance) {
+        while (k >= opaqueCount && nextGlyph < glyphs.size() && glyphs[nextGlyph].run->depthTest &&
+               glyphs[nextGlyph].distance > it.distance) {
             appendGlyphs(list, pass, glyphs[nextGlyph++], static_cast<std::uint32_t>(list.batches.size()));
             split = true;
         }
@@ -201,8 +202,10 @@ void emitBatches(DrawList& list, CameraPass& pass, const std::vector<Item>& item
         list.instances.push_back(it.instance);
         ++list.batches.back().instanceCount;
     }
-    while (nextGlyph < glyphs.size())
-        appendGlyphs(list, pass, glyphs[nextGlyph++], static_cast<std::uint32_t>(list.batches.size()));
+    for (; nextGlyph < glyphs.size(); ++nextGlyph)
+        appendGlyphs(list, pass, glyphs[nextGlyph],
+                     glyphs[nextGlyph].run->depthTest ? static_cast<std::uint32_t>(list.batches.size())
+                                                      : GlyphBatch::kOverTheWorld);
 }
 
 void quadVertices(DrawList& list, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 ca, glm::vec4 cb,
@@ -378,8 +381,11 @@ void Graphics::buildDrawList(int screenWidth, int screenHeight, DrawList& list) 
             s.glyphs.push_back(item);
             s.stats.glyphs += static_cast<int>(run->quads.size());
         }
-        std::sort(s.glyphs.begin(), s.glyphs.end(),
-                  [](const GlyphItem& a, const GlyphItem& b) { return a.distance > b.distance; });
+        // Back to front, the ones drawn over the world after all the others.
+        std::sort(s.glyphs.begin(), s.glyphs.end(), [](const GlyphItem& a, const GlyphItem& b) {
+            if (a.run->depthTest != b.run->depthTest) return a.run->depthTest;
+            return a.distance > b.distance;
+        });
         emitBatches(list, pass, s.items, s.order, opaqueCount, s.glyphs);
         pass.batchCount = static_cast<std::uint32_t>(list.batches.size()) - pass.firstBatch;
         addTrails(list, pass, pass.cameraPosition, BlendMode::Transparent);

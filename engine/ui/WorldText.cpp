@@ -78,6 +78,7 @@ void WorldText::applyStyle() {
     run.shadowSoftness = std::clamp(shadowSoftness * perUnit, 0.f, maxGrow - run.outlineWidth);
     run.billboard = billboard;
     run.fog = fog;
+    run.depthTest = depthTest;
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (const GlyphQuad& q : run.quads) {
         lo = glm::min(lo, q.min);

@@ -35,6 +35,9 @@ public:
     bool billboard = false;
     /// Fades to the fog colour with distance, like the world around it.
     bool fog = true;
+    /// Hidden by the world in front of it; off, it is drawn over the whole 3D picture, for feedback that
+    /// must never hide behind what it marks.
+    bool depthTest = true;
 
     bool outline = false;
     glm::vec4 outlineColor{0.f, 0.f, 0.f, 1.f};

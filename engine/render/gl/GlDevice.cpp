@@ -253,8 +253,10 @@ struct GlDevice::Impl {
         glUniform1i(p.texture, 0);
     }
 
-    // World text: blended over what is drawn, depth-tested against it without writing depth, both sides.
+    // World text: blended over what is drawn, depth-tested against it (unless it goes over the world)
+    // without writing depth, both sides.
     void drawGlyphs(const GlyphBatch& batch, const CameraPass& pass) {
+        if (!batch.depthTest) glDisable(GL_DEPTH_TEST);
         glUseProgram(glyph.id);
         frameUniforms(glyph, pass);
         glUniform1f(glyph.fog, batch.fog ? 1.f : 0.f);
@@ -264,6 +266,7 @@ struct GlDevice::Impl {
         glBindTexture(GL_TEXTURE_2D, batch.texture ? textureFor(*batch.texture) : 0);
         glBindVertexArray(glyphVao);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
+        if (!batch.depthTest) glEnable(GL_DEPTH_TEST);
     }
 };
 
@@ -383,7 +386,7 @@ int GlDevice::execute(const DrawList& list) {
                                     static_cast<GLsizei>(batch.instanceCount));
             ++calls;
         }
-        glyphsBefore(UINT32_MAX);
+        glyphsBefore(pass.firstBatch + pass.batchCount);
         if (pass.dynamicCount > 0) {
             glUseProgram(d.dynamic.id);
             d.frameUniforms(d.dynamic, pass);
@@ -399,6 +402,7 @@ int GlDevice::execute(const DrawList& list) {
                 ++calls;
             }
         }
+        glyphsBefore(GlyphBatch::kOverTheWorld);  // text over the world, after its particles and trails
         glBindVertexArray(0);
     }
     glDepthMask(GL_TRUE);

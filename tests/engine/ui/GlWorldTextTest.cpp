@@ -144,6 +144,9 @@ TEST_F(GlWorldText, TextIsCrispUpCloseReadableFarAwayAndHiddenBehindTheWorld) {
     ASSERT_LT(hidden.x, label.z) << "the box overlaps the label";
     EXPECT_EQ(count(rgba, hidden, white), 0);
     EXPECT_GT(count(rgba, {label.x, label.y, hidden.x - 3, label.w}, white), 50) << "the uncovered part shows";
+    // Text that must never hide goes over the world.
+    covered.depthTest = false;
+    EXPECT_GT(count(screen(), hidden, white), 50);
 }
 
 TEST_F(GlWorldText, ALostContextDrawsTheSameText) {

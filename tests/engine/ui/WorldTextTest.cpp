@@ -249,15 +249,20 @@ TEST_F(WorldTextTest, TextIsDrawnAmongTheGlassByDistanceSoNearerGlassTintsIt) {
     text("far", {0.f, 0.f, 21.5f});
     text("near", {0.f, 0.f, 11.5f});
     text("nearest", {0.f, 0.f, 5.f});
+    text("over", {0.f, 0.f, 25.f}).depthTest = false;
 
     DrawList list = frame();
     // The wall, then far glass, far text, near glass, near and nearest text (one batch: nothing between).
     ASSERT_EQ(list.batches.size(), 3u) << "the glass panels are split by the text between them";
     EXPECT_EQ(list.batches[0].state.blend, BlendMode::Opaque);
-    ASSERT_EQ(list.glyphBatches.size(), 2u);
+    // Text drawn over the world comes last, however far it is.
+    ASSERT_EQ(list.glyphBatches.size(), 3u);
     EXPECT_EQ(list.glyphBatches[0].beforeBatch, 2u);
     EXPECT_EQ(list.glyphBatches[1].beforeBatch, 3u) << "after every mesh batch";
+    EXPECT_EQ(list.glyphBatches[2].beforeBatch, GlyphBatch::kOverTheWorld);
+    EXPECT_FALSE(list.glyphBatches[2].depthTest);
     EXPECT_EQ(list.glyphBatches[0].vertexCount, 3u * 6u);
     EXPECT_EQ(list.glyphBatches[1].vertexCount, (4u + 7u) * 6u);
-    EXPECT_EQ(list.drawCalls(), 5);
+    EXPECT_EQ(list.glyphBatches[2].vertexCount, 4u * 6u);
+    EXPECT_EQ(list.drawCalls(), 6);
 }
