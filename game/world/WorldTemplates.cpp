@@ -115,11 +115,11 @@ FinishLineMultiplier& BuildGate(Transform& parent, float z, int multiplier, bool
     GameObject& glass = GameObject::create("Panel", &opening.transform());
     glass.transform().setLocalPosition({0.f, -R + 1.1f, 0.f});
     glass.addComponent<MeshRenderer>(panel, Glass("GatePanel", glm::vec4(glm::vec3(color), 0.35f)));
-    // The multiplier on the panel, just in front of it. It swings with the panel but stays upright to the
-    // approaching camera, so it reads at every point of the swing; white on a dark rim of the gate's colour
-    // reads through the glass and over the stripes behind.
+    // The multiplier on the panel, a little in front of it (and of the simple finish's rim). It swings with the
+    // panel but stays upright to the approaching camera, so it reads at every point of the swing; white on a
+    // dark rim of the gate's colour reads through the glass and over the stripes behind.
     GameObject& label = GameObject::create("Label", &glass.transform());
-    label.transform().setLocalPosition({0.f, 0.f, -0.12f});
+    label.transform().setLocalPosition({0.f, 0.f, -0.3f});
     auto& text = label.addComponent<WorldText>();
     text.font = WorldFont();
     text.size = 1.5f;
