@@ -2,7 +2,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/screens/ScreenLinks.h"
 #include "game/screens/ScreenStyle.h"
 #include "game/screens/SparkleBurst.h"
 #include "game/shop/ui/ShopIcons.h"
@@ -79,12 +78,7 @@ PopupTrailProgression& ScreenBuilders::BuildTrailPopup(engine::Transform& canvas
 
     // Get it, in the thumb's reach: purple with the video camera, offered to the loading look when one is linked.
     RectTransform& getIt = BottomCentre(root, "GetItButton", 0.f, 255.f, {680.f, 170.f});
-    ButtonParts parts = AddTextButton(getIt, "Get it", 76.f, Purple, PurpleEdge, true, IconId::VideoCamera);
-    if (ScreenLinks::DecorateRewardedButton) {
-        engine::Image* picture = parts.face->find("Icon")->gameObject().getComponent<engine::Image>();
-        ScreenLinks::DecorateRewardedButton(*parts.button, *picture);
-    }
-    popup._getItBtn = parts.button;
+    popup._getItBtn = AddRewardedButton(getIt, "Get it", 76.f).button;
 
     RectTransform& loseIt = BottomCentre(root, "LoseItButton", 0.f, 105.f, {560.f, 130.f});
     popup._loseItBtn = &AddPlainTextButton(loseIt, "No thanks", 52.f);
