@@ -87,9 +87,11 @@ ArcCollider& AddArc(GameObject& o, float inner, float outer, float thickness, fl
     return arc;
 }
 
-// One gate: a translucent wall with an opening below, a glass panel in the opening, confetti.
+// One gate: a translucent wall with an opening below, a glass panel in the opening (with the multiplier on it when
+// `labelled`), confetti.
 FinishLineMultiplier& BuildGate(Transform& parent, float z, int multiplier, bool final, bool rotate,
-                                float openingDegrees, glm::vec4 color, const MeshPtr& wall, const MeshPtr& panel) {
+                                float openingDegrees, glm::vec4 color, const MeshPtr& wall, const MeshPtr& panel,
+                                bool labelled = true) {
     GameObject& gate = GameObject::create(fmt::format("Gate x{0}", multiplier), &parent);
     gate.transform().setLocalPosition({0.f, 0.f, z});
     auto& multiplierGate = gate.addComponent<FinishLineMultiplier>();
@@ -118,16 +120,18 @@ FinishLineMultiplier& BuildGate(Transform& parent, float z, int multiplier, bool
     // The multiplier on the panel, a little in front of it (and of the simple finish's rim). It swings with the
     // panel but stays upright to the approaching camera, so it reads at every point of the swing; white on a
     // dark rim of the gate's colour reads through the glass and over the stripes behind.
-    GameObject& label = GameObject::create("Label", &glass.transform());
-    label.transform().setLocalPosition({0.f, 0.f, -0.3f});
-    auto& text = label.addComponent<WorldText>();
-    text.font = WorldFont();
-    text.size = 1.5f;
-    text.billboard = true;
-    text.outline = true;
-    text.outlineColor = glm::vec4(glm::vec3(color) * 0.35f, 1.f);
-    text.outlineWidth = 0.07f;
-    multiplierGate._multiplierText = &text;
+    if (labelled) {
+        GameObject& label = GameObject::create("Label", &glass.transform());
+        label.transform().setLocalPosition({0.f, 0.f, -0.3f});
+        auto& text = label.addComponent<WorldText>();
+        text.font = WorldFont();
+        text.size = 1.5f;
+        text.billboard = true;
+        text.outline = true;
+        text.outlineColor = glm::vec4(glm::vec3(color) * 0.35f, 1.f);
+        text.outlineWidth = 0.07f;
+        multiplierGate._multiplierText = &text;
+    }
 
     GameObject& confetti = GameObject::create("Confetti", &gate.transform());
     confetti.transform().setLocalPosition({0.f, -R + 0.5f, 0.f});
@@ -309,8 +313,9 @@ Template<FinishLine> WorldTemplates::FinishSimple() {
         return {"FinishSimple", [=](Transform* parent) -> FinishLine& {
                     GameObject& root = GameObject::create("FinishSimple", parent);
                     auto& finish = root.addComponent<FinishLine>();
+                    // A plain finish: nothing multiplies here, so its panel carries no "x1".
                     FinishLineMultiplier& gate =
-                        BuildGate(root.transform(), 0.f, 1, true, false, 360.f, kGold, nullptr, panel);
+                        BuildGate(root.transform(), 0.f, 1, true, false, 360.f, kGold, nullptr, panel, false);
                     GameObject& band = GameObject::create("Rim", &gate._container->transform());
                     band.addComponent<MeshRenderer>(rim, rimMaterial);
                     return finish;

@@ -80,7 +80,7 @@ TEST_F(CoinsAndGates, GatesShowTheirMultiplierAndSwingOrStandAtFortyFiveDegrees)
     LoadGame();
     const auto simple = Gates();
     ASSERT_EQ(simple.size(), 1u);
-    EXPECT_EQ(simple[0]->_multiplierText->text(), "x1");
+    EXPECT_FALSE(simple[0]->_multiplierText) << "a plain finish shows no multiplier";
     EXPECT_NEAR(simple[0]->_container->transform().localEulerAngles().z, 45.f, 1e-3f);
 }
 
