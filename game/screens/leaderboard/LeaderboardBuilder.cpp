@@ -120,7 +120,7 @@ LeaderboardPlayerSlot& buildRow(Transform* parent) {
 
     RectTransform& score = RectTransform::create("score", &row);
     score.stretchToParent();
-    score.setOffsetMax({-32.f, 0.f});
+    score.setOffsetMax({-64.f, 0.f});  // clear of the check mark that rides on the right edge
     slot._score = &Text(score, "0", 44.f, rgb(0xC57F00), TextAnchor::MiddleRight);
 
     RectTransform& check = Place(row, "validated", {1.f, 0.5f}, {36.f, 0.f}, {76.f, 76.f});
