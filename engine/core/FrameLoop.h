@@ -25,6 +25,9 @@ public:
     /// Runs one frame with a fixed step of `deltaSeconds` unscaled seconds; real
     /// time advances by the same step, so fixed-step runs are repeatable.
     static void Step(float deltaSeconds);
+    /// Runs one frame with a step of `deltaSeconds` at real time `realtimeNow` (seconds since start-up): a
+    /// replayed session repeats the recorded clock, and a headless run can let real time pass without frames.
+    static void Step(float deltaSeconds, double realtimeNow);
     /// Runs frames with `count` steps of `deltaSeconds`.
     static void run(int count, float deltaSeconds);
     /// Runs one frame measured against the wall clock (the game's driver):

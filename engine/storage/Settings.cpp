@@ -154,6 +154,13 @@ bool Settings::hasKey(const std::string& key) {
     return s.values.count(key) != 0;
 }
 
+SettingValues Settings::all() {
+    State& s = state();
+    ensureOpen(s);
+    std::lock_guard lock(s.valuesMutex);
+    return s.values;
+}
+
 void Settings::deleteKey(const std::string& key) {
     State& s = state();
     std::lock_guard lock(s.storeMutex);
