@@ -253,6 +253,7 @@ bool SimRunner::Tick() {
         if (s == Status::Failed) return false;
         if (s == Status::Wait) return true;
         ++index;
+        fresh = true;
         phase = 0;
         step = 0;
         framesLeft = 0;
@@ -265,7 +266,10 @@ bool SimRunner::Tick() {
 SimRunner::Status SimRunner::Run(const SimAction& a) {
     using Verb = SimAction::Verb;
     DevelopmentBackend* dev = DevelopmentBackend::Current();
-    if (phase == 0) startedAt = seconds;
+    if (fresh) {
+        fresh = false;
+        startedAt = seconds;
+    }
     const double waited = seconds - startedAt;
     switch (a.verb) {
         case Verb::Wait:

@@ -74,6 +74,7 @@ private:
     std::string failure;
 
     // The running action's state, reset when it ends.
+    bool fresh = true;
     int phase = 0;
     double startedAt = 0;
     int framesLeft = 0;
