@@ -8,6 +8,7 @@
 #include "engine/storage/Settings.h"
 #include "game/chestroom/ChestRoomAdapter.h"
 #include "game/chestroom/ChestRoomKeysManager.h"
+#include "game/chestroom/KeyCollectable.h"
 #include "game/flow/CurrencyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ScoreManager.h"
@@ -18,8 +19,10 @@
 #include "game/shop/ui/ShopVisual.h"
 #include "game/world/Coin.h"
 #include "game/world/FinishLineMultiplier.h"
+#include "game/world/HapticManager.h"
 #include "game/world/LevelManager.h"
 #include "game/world/PlayerController.h"
+#include "game/world/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +105,9 @@ nlohmann::ordered_json levelLayout() {
         coinRows.push_back({{"z", z}, {"angles", angles}});
     }
     out["coinRows"] = std::move(coinRows);
+    // The chest-room key waiting on the track, if the level has one (it sits below the axis, at angle 0).
+    const auto* key = engine::findFirstActive<Pelkin::Meta::RVModules::KeyCollectable>();
+    out["key"] = key ? nlohmann::ordered_json{{"z", tidy(key->transform().position().z)}} : nlohmann::ordered_json();
     if (const FinishLine* finish = level->PlacedFinish()) {
         std::vector<FinishLineMultiplier*> gates;
         finish->gameObject().getComponentsInChildren(gates, true);
@@ -194,6 +200,8 @@ nlohmann::ordered_json GameProbe::Dump() const {
     dump["score"] = ScoreManager::Base;
     dump["coins"] = CurrencyManager::Amount;
     dump["keys"] = Pelkin::Meta::RVModules::ChestRoomKeysManager::KeysCount();
+    dump["soundMuted"] = SoundManager::IsMuted();
+    dump["hapticsOn"] = HapticManager::IsEnabled();
     dump["leaderboardRank"] = settingJson(settings, "LeaderboardPlayerRank");
     const nlohmann::ordered_json shop = shopState();
     const auto selected = [&](const char* category) {
@@ -203,11 +211,17 @@ nlohmann::ordered_json GameProbe::Dump() const {
     dump["selectedBall"] = selected("Balls");
     dump["selectedTrail"] = selected("Trails");
     dump["unlockedItems"] = shop.contains("unlocked") ? shop["unlocked"] : nlohmann::ordered_json::array();
+    // What the ball wears, named as the shop names it (the skin object's name when no owned item has it).
     PlayerController* player = PlayerController::Instance();
-    dump["ballWorn"] = player && player->_visualBall ? nlohmann::ordered_json(player->_visualBall->name())
-                                                      : nlohmann::ordered_json();
-    dump["trailWorn"] = player && player->_visualTrail ? nlohmann::ordered_json(player->_visualTrail->name())
-                                                        : nlohmann::ordered_json();
+    const auto worn = [](const engine::ObjectRef<engine::GameObject>& visual) -> nlohmann::ordered_json {
+        if (!visual) return nullptr;
+        if (Pelkin::Shop::Shop::IsInit())
+            for (const Pelkin::Shop::Item* item : Pelkin::Shop::Shop::GetUnlockedItems())
+                if (item->SkinObject() == visual->name()) return item->Name();
+        return visual->name();
+    };
+    dump["ballWorn"] = player ? worn(player->_visualBall) : nlohmann::ordered_json();
+    dump["trailWorn"] = player ? worn(player->_visualTrail) : nlohmann::ordered_json();
     GameManager* game = GameManager::Instance();
     nlohmann::ordered_json run;
     run["state"] = game ? nlohmann::ordered_json(runStateName(game->GameState)) : nlohmann::ordered_json();

@@ -11,7 +11,9 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/GameManager.h"
 #include "game/scenes/Autopilot.h"
+#include "game/world/PlayerController.h"
 #include "game/sdkfacade/DevelopmentBackend.h"
 #include "game/sdkfacade/Gravlet.h"
 #include "game/sdkfacade/SdkJournal.h"
@@ -218,9 +220,25 @@ SimRunner::Evaluation SimRunner::Evaluate(const SimCondition& c) {
         }
         case Kind::Dump: {
             bool found = false;
-            const nlohmann::ordered_json v = member(probe.Dump(), c.subject, found);
-            return {found && CompareJson(v, c.op, c.value),
-                    found ? fmt::format("{} is {}", c.subject, v.dump()) : "the dump has no " + c.subject};
+            const nlohmann::ordered_json dump = probe.Dump();
+            const nlohmann::ordered_json v = member(dump, c.subject, found);
+            if (!found) return {false, "the dump has no " + c.subject};
+            // "@path" compares with another member of the same dump, "@path+5" or "@path-5" with it moved by a number.
+            if (c.value.is_string() && c.value.get<std::string>().starts_with("@")) {
+                std::string other = c.value.get<std::string>().substr(1);
+                double offset = 0;
+                if (const auto sign = other.find_first_of("+-"); sign != std::string::npos) {
+                    offset = std::strtod(other.c_str() + sign, nullptr);
+                    other.resize(sign);
+                }
+                bool otherFound = false;
+                nlohmann::ordered_json w = member(dump, other, otherFound);
+                if (!otherFound) return {false, "the dump has no " + other};
+                if (offset != 0 && w.is_number()) w = w.get<double>() + offset;
+                return {CompareJson(v, c.op, w),
+                        fmt::format("{} is {} and {} is {}", c.subject, v.dump(), c.value.get<std::string>(), w.dump())};
+            }
+            return {CompareJson(v, c.op, c.value), fmt::format("{} is {}", c.subject, v.dump())};
         }
         case Kind::Journal: {
             const auto& lines = JournalLines();
@@ -310,7 +328,23 @@ SimRunner::Status SimRunner::Run(const SimAction& a) {
             return Status::Wait;
         }
 
-        case Verb::Drag: {
+        case Verb::Drag:
+        case Verb::SteerTo: {
+            if (phase == 0 && a.verb == Verb::SteerTo) {
+                // A player watching the ball swipes sideways as far as the turn needs.
+                PlayerController* player = PlayerController::Instance();
+                GameManager* game = GameManager::Instance();
+                if (!player || !game || game->PlayerRotationSpeed == 0.f) return Failed(a, "no ball to steer");
+                const float turn = std::remainder(a.direction - player->Angle(), 360.f);
+                const glm::vec2 screen(engine::UiSystem::screenSize());
+                dragFrom = {screen.x * 0.5f, screen.y * 0.6f};
+                dragTo = dragFrom + glm::vec2(turn / game->PlayerRotationSpeed, 0.f);
+                framesLeft = a.time.Frames(options.dt, 1);
+                step = 0;
+                phase = 1;
+                engine::Input::fingerDown(kDragFinger, dragFrom);
+                return Status::Wait;
+            }
             if (phase == 0) {
                 glm::vec2 from;
                 if (a.point) {

@@ -291,6 +291,12 @@ std::optional<std::vector<SimAction>> ParseSimScript(const std::string& text, co
                 return fail("wants a direction: left, right, up, down or degrees (0 right, 90 up)");
             a.direction = static_cast<float>(degrees);
             if (!duration(w, i, a.time)) return fail("wants a duration: 0.3s or 20 frames");
+        } else if (verb == "steerTo") {
+            a.verb = Verb::SteerTo;
+            double degrees = 0;
+            if (!more() || !number(w[i++], degrees)) return fail("wants the ball angle in degrees to swipe to");
+            a.direction = static_cast<float>(degrees);
+            if (!duration(w, i, a.time)) return fail("wants a duration: 0.1s or 6 frames");
         } else if (verb == "autopilot") {
             a.verb = Verb::Autopilot;
             if (!more() || (w[i] != "on" && w[i] != "off")) return fail("wants on or off");

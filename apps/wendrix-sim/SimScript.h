@@ -41,6 +41,7 @@ struct SimAction {
         Expect,
         Tap,
         Drag,
+        SteerTo,
         Autopilot,
         Ad,
         CloseAd,
@@ -64,7 +65,8 @@ struct SimAction {
     std::string name;
     /// Drag from a point (fractions of the screen, x right, y down) instead of an object.
     std::optional<glm::vec2> point;
-    /// Drag: length in pixels and direction in degrees counter-clockwise from right on screen.
+    /// Drag: length in pixels and direction in degrees counter-clockwise from right on screen; SteerTo: the
+    /// ball angle to swipe to, in `direction`.
     float length = 0.f;
     float direction = 0.f;
     /// Autopilot on or off.
