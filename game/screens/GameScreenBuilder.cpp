@@ -56,7 +56,3 @@ GameScreen& ScreenBuilders::BuildGameScreen(engine::Transform& canvas) {
     multiplier.gameObject().setActive(false);
     return screen;
 }
-
-WinScreen& ScreenBuilders::BuildWinScreen(engine::Transform& canvas) {
-    return Fill(canvas, "WinScreen").gameObject().addComponent<WinScreen>();
-}

@@ -5,32 +5,12 @@
 #include "engine/ui/Sprite.h"
 #include "game/screens/GamifiedRvMultiplier.h"
 #include "game/screens/OldGenericRewardAnimator.h"
+#include "game/screens/ScreenLinks.h"
+#include "game/screens/ScreenStyle.h"
 
 using namespace engine;
 
 namespace RewardWidgets {
-
-namespace {
-const glm::vec4 kWhite{1.f};
-const glm::vec4 kInk = rgb(0x2B2D42);
-const glm::vec4 kPurple = rgb(0x8A5CF6);
-const glm::vec4 kPurpleEdge = rgb(0x6234D6);
-const glm::vec4 kGold = rgb(0xFFC531);
-const glm::vec4 kGoldDark = rgb(0xE59A0B);
-}  // namespace
-
-FontPtr HeavyFont() {
-    static FontPtr font = [] {
-        FontPtr f = Font::load("Inter-Black");
-        return f ? f : Font::load("Inter-Bold");
-    }();
-    return font;
-}
-
-FontPtr BoldFont() {
-    static FontPtr font = Font::load("Inter-Bold");
-    return font;
-}
 
 RectTransform& Place(Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     RectTransform& r = RectTransform::create(name, &parent);
@@ -53,7 +33,7 @@ Label& Text(Transform& parent, const std::string& text, float size, glm::vec4 co
     RectTransform& r = RectTransform::create("text", &parent);
     r.stretchToParent();
     Label& label = r.gameObject().addComponent<Label>();
-    label.font = heavy ? HeavyFont() : BoldFont();
+    label.font = heavy ? ScreenStyle::HeavyFont() : ScreenStyle::BoldFont();
     label.fontSize = size;
     label.color = color;
     label.alignment = alignment;
@@ -78,7 +58,7 @@ std::vector<BarItemInfo> DefaultMultiplierCells() {
     return {
         {2, rgb(0x49B8F0), rgb(0x1D5FA8, 0.6f)},
         {3, rgb(0x3DDC84), rgb(0x1E7A46, 0.6f)},
-        {5, kGold, rgb(0xB86E00, 0.7f)},
+        {5, ScreenStyle::Gold, rgb(0xB86E00, 0.7f)},
     };
 }
 
@@ -105,13 +85,13 @@ GamifiedRvMultiplier& BuildMultiplierBar(Transform& parent, glm::vec2 position, 
     (void)needleShadow;
     RectTransform& needle = RectTransform::create("needle", &cursor);
     needle.stretchToParent(5.f);
-    Image& needleFace = Fill(needle, kWhite, 12.f);
-    needleFace.borderColor = kInk;
+    Image& needleFace = Fill(needle, ScreenStyle::White, 12.f);
+    needleFace.borderColor = ScreenStyle::Ink;
     needleFace.borderWidth = 4.f;
     RectTransform& knob = Place(cursor, "knob", {0.5f, 1.f}, {0.f, 16.f}, {58.f, 58.f});
-    Image& knobImage = Fill(knob, kWhite, -1.f);
+    Image& knobImage = Fill(knob, ScreenStyle::White, -1.f);
     knobImage.sprite = Sprite::circle();
-    knobImage.borderColor = kInk;
+    knobImage.borderColor = ScreenStyle::Ink;
     knobImage.borderWidth = 5.f;
 
     GamifiedRvMultiplier& bar = root.gameObject().addComponent<GamifiedRvMultiplier>();
@@ -120,8 +100,8 @@ GamifiedRvMultiplier& BuildMultiplierBar(Transform& parent, glm::vec2 position, 
     bar.m_Cursor = &cursor;
     bar.m_BarItemTemplate = {"MultiplierBarItem", [](Transform* into) -> MultiplierBarItem& {
                                  RectTransform& cell = RectTransform::create("cell", into);
-                                 Image& image = Fill(cell, kWhite, 26.f);
-                                 Label& label = Text(cell, "x1", 64.f, kWhite);
+                                 Image& image = Fill(cell, ScreenStyle::White, 26.f);
+                                 Label& label = Text(cell, "x1", 64.f, ScreenStyle::White);
                                  label.shadow = true;
                                  label.shadowOffset = {0.f, -5.f};
                                  label.shadowSoftness = 2.f;
@@ -133,21 +113,24 @@ GamifiedRvMultiplier& BuildMultiplierBar(Transform& parent, glm::vec2 position, 
                              }};
 
     // The offer: purple with a video-camera icon and the bonus in large type.
-    Button& button = DepthButton(root, "rvButton", {0.5f, 1.f}, {0.f, -232.f}, {600.f, 170.f}, kPurple, kPurpleEdge);
+    Button& button = DepthButton(root, "MultiplierButton", {0.5f, 1.f}, {0.f, -232.f}, {600.f, 170.f},
+                                 ScreenStyle::Purple, ScreenStyle::PurpleEdge);
     Transform& face = *button.transform().child(0);
     RectTransform& camera = Place(face, "icon", {0.f, 0.5f}, {70.f, 0.f}, {108.f, 108.f});
-    Fill(camera, kWhite, -1.f).sprite = Sprite::iconSprite(IconId::VideoCamera);
+    Image& cameraImage = Fill(camera, ScreenStyle::White, -1.f);
+    cameraImage.sprite = Sprite::iconSprite(IconId::VideoCamera);
     RectTransform& coin = Place(face, "coin", {1.f, 0.5f}, {-64.f, 0.f}, {92.f, 92.f});
-    Fill(coin, kGold, -1.f).sprite = Sprite::iconSprite(IconId::Coin);
+    Fill(coin, ScreenStyle::Gold, -1.f).sprite = Sprite::iconSprite(IconId::Coin);
     RectTransform& textRect = RectTransform::create("bonus", &face);
     textRect.stretchToParent();
     textRect.setOffsetMin({190.f, 0.f});
     textRect.setOffsetMax({-170.f, 0.f});
-    Label& bonus = Text(textRect, "0", 92.f, kWhite);
+    Label& bonus = Text(textRect, "0", 92.f, ScreenStyle::White);
     bonus.shrinkToFit = true;
     bonus.shadow = true;
     bonus.shadowColor = glm::vec4(0.2f, 0.05f, 0.45f, 0.45f);
     bonus.shadowOffset = {0.f, -6.f};
+    if (ScreenLinks::DecorateRewardedButton) ScreenLinks::DecorateRewardedButton(button, cameraImage);
     bar.m_RvButton = &button;
     bar.m_RvText = &bonus;
     ObjectRef<GamifiedRvMultiplier> ref(bar);
@@ -173,7 +156,7 @@ OldGenericRewardAnimator& BuildRewardAnimator(int sortOrder) {
                                         r.setSizeDelta({100.f, 100.f});
                                         Image& disc = r.gameObject().addComponent<Image>();
                                         disc.sprite = Sprite::circle();
-                                        disc.color = kGoldDark;
+                                        disc.color = ScreenStyle::GoldEdge;
                                         disc.raycastTarget = false;
                                         RectTransform& face = RectTransform::create("face", &r);
                                         face.stretchToParent(4.f);
@@ -193,9 +176,9 @@ OldGenericRewardAnimator& BuildRewardAnimator(int sortOrder) {
                                         RectTransform& inner = RectTransform::create("label", &r);
                                         inner.stretchToParent();
                                         Label& label = inner.gameObject().addComponent<Label>();
-                                        label.font = HeavyFont();
+                                        label.font = ScreenStyle::HeavyFont();
                                         label.fontSize = 84.f;
-                                        label.color = kGold;
+                                        label.color = ScreenStyle::Gold;
                                         label.outline = true;
                                         label.outlineColor = rgb(0x8A4B00);
                                         label.outlineWidth = 6.f;

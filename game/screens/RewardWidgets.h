@@ -19,11 +19,6 @@ class OldGenericRewardAnimator;
 /// share with the other screens' builders.
 namespace RewardWidgets {
 
-/// The heavy UI font (Inter Black, else Inter Bold; null when neither is in the assets).
-engine::FontPtr HeavyFont();
-/// The regular bold UI font (null when missing).
-engine::FontPtr BoldFont();
-
 /// A rectangle under `parent`, anchored and pivoted at `anchor` (0..1), at `position` with `size`.
 engine::RectTransform& Place(engine::Transform& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
                              glm::vec2 size);

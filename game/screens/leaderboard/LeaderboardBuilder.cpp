@@ -13,6 +13,7 @@
 #include "game/screens/leaderboard/LeaderboardLayout.h"
 #include "game/screens/leaderboard/LeaderboardPlayerSlot.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -27,7 +28,6 @@ namespace {
 constexpr float kRowWidth = 860.f;
 constexpr float kRowHeight = 96.f;
 constexpr float kSpacing = 8.f;
-constexpr int kVisibleRows = 7;
 const glm::vec4 kInk = rgb(0x2B2D42);
 const glm::vec4 kGreen = rgb(0x3DDC84);
 const glm::vec4 kGreenEdge = rgb(0x23A45C);
@@ -178,11 +178,11 @@ LeaderboardData DefaultData() {
 }
 
 Leaderboard& Build(Transform& parent, glm::vec2 position, LeaderboardConfigData config, LeaderboardData data,
-                   LeaderboardRankData rankData, LeaderboardAnimationData animationData) {
+                   LeaderboardRankData rankData, LeaderboardAnimationData animationData, int visibleRows) {
     // Held back until the data is in place: the layout makes its rows when it wakes.
     ConstructionScope scope;
     const float pitch = kRowHeight + kSpacing;
-    const float viewHeight = pitch * kVisibleRows - kSpacing;
+    const float viewHeight = pitch * static_cast<float>(std::max(1, visibleRows)) - kSpacing;
     const float cardHeight = 112.f + viewHeight + 170.f;
     RectTransform& root = Place(parent, "Leaderboard", {0.5f, 1.f}, position, {940.f, cardHeight});
 
@@ -216,8 +216,8 @@ Leaderboard& Build(Transform& parent, glm::vec2 position, LeaderboardConfigData 
 
     RectTransform& interaction = RectTransform::create("interaction", &root);
     interaction.stretchToParent();
-    Button& next = RewardWidgets::DepthButton(interaction, "continue", {0.5f, 0.f}, {0.f, 34.f}, {560.f, 120.f}, kGreen,
-                                              kGreenEdge);
+    Button& next = RewardWidgets::DepthButton(interaction, "LeaderboardContinueButton", {0.5f, 0.f}, {0.f, 34.f},
+                                              {560.f, 120.f}, kGreen, kGreenEdge);
     Label& nextLabel = Text(*next.transform().child(0), "TAP TO CONTINUE", 48.f, glm::vec4(1.f));
     nextLabel.shadow = true;
     nextLabel.shadowColor = glm::vec4(0.f, 0.25f, 0.1f, 0.35f);

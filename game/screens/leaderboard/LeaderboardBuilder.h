@@ -16,9 +16,10 @@ LeaderboardRankData DefaultRankData();
 /// The default names and flags, the default row template and sizes.
 LeaderboardData DefaultData();
 /// The board as a white card (its drawing layer hidden until a showing starts) under `parent`, top
-/// anchored at `position`, with a "TAP TO CONTINUE" control wired to Next().
+/// anchored at `position`, showing `visibleRows` rows, with a "TAP TO CONTINUE" control named
+/// "LeaderboardContinueButton" wired to Next().
 Leaderboard& Build(engine::Transform& parent, glm::vec2 position, LeaderboardConfigData config = {},
                    LeaderboardData data = DefaultData(), LeaderboardRankData rankData = DefaultRankData(),
-                   LeaderboardAnimationData animationData = {});
+                   LeaderboardAnimationData animationData = {}, int visibleRows = 7);
 
 }  // namespace LeaderboardBuilder

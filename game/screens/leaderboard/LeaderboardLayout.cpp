@@ -26,6 +26,8 @@ void LeaderboardLayout::OnDestroy() {
 }
 
 void LeaderboardLayout::Initialize(int previousScore, int newScore) {
+    // Otherwise the running climb would store its rank only after this showing has read the stored one.
+    EndClimb();
     _rankLogic->Initialize(previousScore, newScore);
     if (!_layoutUI) return;
     _layoutUI->ResetSlots();
@@ -38,10 +40,10 @@ Task<> LeaderboardLayout::Show() {
     // A climb still running from an earlier showing would move the same rows.
     _animationCancelSource.cancel();
     _animationCancelSource = CancellationSource();
-    return RunShowing(this, _animationCancelSource.token());
+    return RunShowing(this, ++_showings, _animationCancelSource.token());
 }
 
-Task<> LeaderboardLayout::RunShowing(ObjectRef<LeaderboardLayout> self, CancellationToken token) {
+Task<> LeaderboardLayout::RunShowing(ObjectRef<LeaderboardLayout> self, int showing, CancellationToken token) {
     // Kept here so that the reached rank is stored even when the board is gone by the time the
     // cancelled climb unwinds.
     const int reached = self->_rankLogic->NewRank;
@@ -54,12 +56,28 @@ Task<> LeaderboardLayout::RunShowing(ObjectRef<LeaderboardLayout> self, Cancella
     } catch (const TaskCancelled&) {
         cancelled = true;
     }
-    Settings::setInt(LeaderboardConst::playerRankLeaderboardKey, reached);
-    if (LeaderboardLayout* layout = self.get()) layout->IsAnimating = false;
+    // A climb ended by EndClimb has stored its rank already, and a newer showing may be running.
+    LeaderboardLayout* layout = self.get();
+    if (!layout) {
+        Settings::setInt(LeaderboardConst::playerRankLeaderboardKey, reached);
+    } else if (layout->_showings == showing && layout->IsAnimating) {
+        Settings::setInt(LeaderboardConst::playerRankLeaderboardKey, reached);
+        layout->IsAnimating = false;
+    }
     if (cancelled) throw TaskCancelled{};
 }
 
+void LeaderboardLayout::EndClimb() {
+    if (!IsAnimating) return;
+    _animationCancelSource.cancel();
+    // The climb's task unwinds only on its next frame; the board shows where it ended from now on.
+    if (_layoutAnimation) _layoutAnimation->Finish();
+    _rankLogic->SaveNewRank();
+    IsAnimating = false;
+}
+
 void LeaderboardLayout::Hide() {
+    EndClimb();
     _animationCancelSource.cancel();
     GravletCustomEvents::HideLeaderboard(_rankLogic->PreviousRank, _rankLogic->NewRank);
 }

@@ -30,12 +30,13 @@ public:
     /// Raised when the new rank is shown.
     engine::Event<> rankUpdated;
 
-    /// Sets up the rank logic and the rows for a showing from `previousScore` to `newScore`.
+    /// Sets up the rank logic and the rows for a showing from `previousScore` to `newScore`; a climb
+    /// still running is ended first, so this showing starts from the rank that one reached.
     void Initialize(int previousScore, int newScore);
     /// Sends "show_leaderboard", runs the climb and stores the reached rank, also when the climb is
     /// cancelled (the task then ends cancelled).
     engine::Task<> Show();
-    /// Cancels a running climb and sends "hide_leaderboard".
+    /// Ends a running climb at once (rows at the new rank, the rank stored) and sends "hide_leaderboard".
     void Hide();
 
     /// The rank logic and rows (null before the component is created).
@@ -47,10 +48,14 @@ protected:
     void OnDestroy() override;
 
 private:
-    static engine::Task<> RunShowing(engine::ObjectRef<LeaderboardLayout> self, engine::CancellationToken token);
+    static engine::Task<> RunShowing(engine::ObjectRef<LeaderboardLayout> self, int showing,
+                                     engine::CancellationToken token);
+    void EndClimb();
 
     std::unique_ptr<LeaderboardRankLogic> _rankLogic;
     std::unique_ptr<LeaderboardLayoutUI> _layoutUI;
     std::unique_ptr<LeaderboardLayoutAnimation> _layoutAnimation;
     engine::CancellationSource _animationCancelSource;
+    /// Counts the showings, so that a climb unwinding late knows whether a newer one has begun.
+    int _showings = 0;
 };

@@ -18,6 +18,12 @@ constexpr Ease kEaseType = Ease::OutQuad;  // "EaseOutQuad"
 void throwIfCancelled(const CancellationToken& token) {
     if (token.isCancellationRequested()) throw TaskCancelled{};
 }
+
+// The score shown when `progress` of the climb is done, eased, to the nearest whole number.
+int scoreAt(int previousScore, int newScore, float progress) {
+    const float e = evaluateEase(kEaseType, std::clamp(progress, 0.f, 1.f));
+    return roundHalfToEven(static_cast<double>(previousScore) + (static_cast<double>(newScore) - previousScore) * e);
+}
 }  // namespace
 
 LeaderboardLayoutAnimation::LeaderboardLayoutAnimation(LeaderboardLayoutUI& layoutUI,
@@ -29,16 +35,13 @@ LeaderboardLayoutAnimation::LeaderboardLayoutAnimation(LeaderboardLayoutUI& layo
       _layoutTransform(layoutTransform) {}
 
 float LeaderboardLayoutAnimation::StepTime(float total, float spent, int rankStep, int i) {
-    // A climb of no rank (or a fall) still takes its one step; a base of at least 1 keeps the
-    // power finite.
+    // A climb of no rank still takes its one step; a base of at least 1 keeps the power finite.
     const float left = static_cast<float>(std::max(1, rankStep - i));
     return std::max(0.f, total - spent) / std::pow(left, _rankStepPower);
 }
 
 int LeaderboardLayoutAnimation::ScoreAtStep(int previousScore, int newScore, int rankStep, int i) {
-    const float p = rankStep > 0 ? std::clamp(static_cast<float>(i) / static_cast<float>(rankStep), 0.f, 1.f) : 1.f;
-    return roundHalfToEven(static_cast<double>(previousScore) +
-                           (static_cast<double>(newScore) - previousScore) * evaluateEase(kEaseType, p));
+    return scoreAt(previousScore, newScore, rankStep > 0 ? static_cast<float>(i) / static_cast<float>(rankStep) : 1.f);
 }
 
 Task<> LeaderboardLayoutAnimation::ScalePlayer(float to, float seconds, CancellationToken token) {
@@ -56,25 +59,49 @@ Task<> LeaderboardLayoutAnimation::ScalePlayer(float to, float seconds, Cancella
     row->setLocalScale(glm::vec3(to));
 }
 
+Task<> LeaderboardLayoutAnimation::CountScore(float seconds, CancellationToken token) {
+    const LeaderboardRankLogic& logic = *_layoutUI->RankLogic;
+    ObjectRef<LeaderboardPlayerSlot> player = _layoutUI->PlayerSlot;
+    float elapsed = 0.f;
+    while (elapsed < seconds) {
+        if (LeaderboardPlayerSlot* row = player.get())
+            row->UpdateScore(scoreAt(logic.PreviousScore, logic.NewScore, elapsed / seconds));
+        co_await delayFrames(1, token);
+        elapsed += Time::deltaTime();
+    }
+}
+
 Task<> LeaderboardLayoutAnimation::Scroll(CancellationToken token) {
     LeaderboardRankLogic& logic = *_layoutUI->RankLogic;
     LeaderboardPlayerSlot* player = _layoutUI->PlayerSlot.get();
-    const float direction = logic.RankUp ? -1.f : 1.f;
+    // The rows pass the ranks between the stored rank and the new one, whichever way the scores went.
+    const int ranks = logic.ClimbLength();
+    const bool up = logic.ClimbsUp();
+    const float direction = up ? -1.f : 1.f;
     const float total = _leaderboardAnimationData->duration;
     float spent = 0.f, planned = 0.f;
-    std::vector<Tween> moves;
-    moves.reserve(_layoutUI->_slots.size());
-    // Moves still running when the climb is cut short must not drag rows of the next showing.
+    if (ranks == 0) {
+        // No row to pass: the rows stay where they are while the score counts up over the one step.
+        rankProgressionProcessed.raise(0);
+        co_await CountScore(StepTime(total, spent, ranks, 0), token);
+        if (player) player->UpdateScore(logic.NewScore);
+        co_return;
+    }
+    // Moves still running when the climb is cut short must not drag rows of the next showing. The list
+    // is this scroll's own: a cut climb unwinds a frame later, when a newer scroll may be moving rows.
     struct KillMoves {
-        std::vector<Tween>& list;
+        std::shared_ptr<std::vector<Tween>> list;
         ~KillMoves() {
-            for (Tween& t : list) t.kill();
+            for (Tween& t : *list) t.kill();
         }
-    } killMoves{moves};
-    for (int i = 0; i == 0 || i < logic.RankStep; ++i) {
+    } killMoves{std::make_shared<std::vector<Tween>>()};
+    std::vector<Tween>& moves = *killMoves.list;
+    moves.reserve(_layoutUI->_slots.size());
+    _moves = killMoves.list;
+    for (int i = 0; i < ranks; ++i) {
         rankProgressionProcessed.raise(i);
-        if (player) player->UpdateScore(ScoreAtStep(logic.PreviousScore, logic.NewScore, logic.RankStep, i));
-        const float stepTime = StepTime(total, spent, logic.RankStep, i);
+        if (player) player->UpdateScore(ScoreAtStep(logic.PreviousScore, logic.NewScore, ranks, i));
+        const float stepTime = StepTime(total, spent, ranks, i);
         planned += stepTime;
         const float pitch = _layoutUI->RowPitch();
         if (spent <= planned) {
@@ -95,28 +122,30 @@ Task<> LeaderboardLayoutAnimation::Scroll(CancellationToken token) {
             for (const ObjectRef<LeaderboardPlayerSlot>& slot : _layoutUI->_slots)
                 if (LeaderboardPlayerSlot* row = slot.get()) row->MoveSlot(_margin, direction);
         }
-        _layoutUI->RecycleOne(logic.RankUp);
+        _layoutUI->RecycleOne(up, logic.PreviousRank);
         throwIfCancelled(token);
     }
     if (player) player->UpdateScore(logic.NewScore);
 }
 
-void LeaderboardLayoutAnimation::MakeRoomAtNewRank() {
+void LeaderboardLayoutAnimation::ShowNewRank() {
+    LeaderboardPlayerSlot* row = _layoutUI->PlayerSlot.get();
+    if (!row) return;
     const LeaderboardRankLogic& logic = *_layoutUI->RankLogic;
-    // Only the rows between the new and the previous rank change places with the player; rows beyond
-    // the previous rank already hold their ranks, and moving them would open a gap below the player.
-    for (const ObjectRef<LeaderboardPlayerSlot>& slot : _layoutUI->_slots) {
-        LeaderboardPlayerSlot* row = slot.get();
-        if (!row) continue;
-        const int rank = row->_rank;
-        int change = 0;
-        if (logic.RankUp && rank >= logic.NewRank && rank < logic.PreviousRank) change = 1;
-        if (!logic.RankUp && rank <= logic.NewRank && rank > logic.PreviousRank) change = -1;
-        if (change == 0) continue;
-        row->MoveSlot(_margin, static_cast<float>(-change));
-        row->SetRank(rank + change);
-        row->SetBackgroundColors(logic.ColorsFor(rank + change, false));
-        row->SetMedal(logic.MedalFor(rank + change));
+    row->SetRank(logic.NewRank);
+    row->SetBackgroundColors(logic.ColorsFor(logic.NewRank, true));
+    row->SetMedal(logic.MedalFor(logic.NewRank));
+}
+
+void LeaderboardLayoutAnimation::Finish() {
+    if (_moves)
+        for (Tween& t : *_moves) t.kill();
+    const LeaderboardRankLogic& logic = *_layoutUI->RankLogic;
+    if (logic.NewRank != logic.PreviousRank) _layoutUI->MakeRoom(logic.NewRank, logic.ClimbsUp());
+    ShowNewRank();
+    if (LeaderboardPlayerSlot* row = _layoutUI->PlayerSlot.get()) {
+        row->UpdateScore(logic.NewScore);
+        row->transform().setLocalScale(glm::vec3(1.f));
     }
 }
 
@@ -125,6 +154,8 @@ Task<> LeaderboardLayoutAnimation::Run(CancellationToken token) {
     const int rank = player ? player->_rank : 0;
     if (!player || rank <= LeaderboardConst::firstRank || rank >= LeaderboardConst::lastRank) {
         co_await delaySeconds(_firstPlaceDurationMs / 1000.f, token);
+        // Nothing climbs from the ends of the ranking, but the board still shows the rank it stores.
+        Finish();
         co_return;
     }
     if (_layoutTransform) {
@@ -132,22 +163,19 @@ Task<> LeaderboardLayoutAnimation::Run(CancellationToken token) {
         player->transform().setAsLastSibling();
     }
     const LeaderboardAnimationData& data = *_leaderboardAnimationData;
+    const LeaderboardRankLogic& logic = *_layoutUI->RankLogic;
+    const bool moved = logic.NewRank != logic.PreviousRank;
     co_await ScalePlayer(data.playerUpScaleFactor, data.playerUpScaleDuration, token);
     co_await Scroll(token);
     co_await delaySeconds(_delayBetweenAnimPhaseMs / 1000.f, token);
-    MakeRoomAtNewRank();
+    if (moved) _layoutUI->MakeRoom(logic.NewRank, logic.ClimbsUp());
     co_await delayFrames(1, token);
-    _layoutUI->RecycleOne(_layoutUI->RankLogic->RankUp);
+    if (moved) _layoutUI->RecyclePastPlayer(logic.ClimbsUp(), logic.NewRank);
     co_await ScalePlayer(1.f, data.playerDownScaleDuration, token);
     co_await delaySeconds(_delayBetweenAnimPhaseMs / 1000.f, token);
     rankUpdated.raise();
-    if (LeaderboardPlayerSlot* row = _layoutUI->PlayerSlot.get()) {
-        const LeaderboardRankLogic& logic = *_layoutUI->RankLogic;
-        row->SetRank(logic.NewRank);
-        row->SetBackgroundColors(logic.ColorsFor(logic.NewRank, true));
-        row->SetMedal(logic.MedalFor(logic.NewRank));
-        row->ShowValidation(true);
-    }
+    ShowNewRank();
+    if (LeaderboardPlayerSlot* row = _layoutUI->PlayerSlot.get()) row->ShowValidation(true);
     HapticManager::VibrateHeavy();
     co_await delaySeconds(data.waitingTime, token);
 }

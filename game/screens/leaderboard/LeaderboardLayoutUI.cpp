@@ -5,6 +5,8 @@
 #include "engine/storage/Settings.h"
 #include "game/screens/leaderboard/LeaderboardConst.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 LeaderboardLayoutUI::LeaderboardLayoutUI(RectTransform& slotParent, const LeaderboardData& leaderboardData,
@@ -85,6 +87,7 @@ void LeaderboardLayoutUI::UpdateSlots() {
     for (int i = 0; i < _leaderboardData->slotCount; ++i) {
         const glm::vec2 position{0.f, -pitch * static_cast<float>(i)};
         if (i == offset) {
+            _playerPlaceY = position.y;
             LeaderboardSlotInfo info;
             info.anchoredPosition = position;
             info.rank = rank;
@@ -107,23 +110,75 @@ void LeaderboardLayoutUI::Focus(int index) {
     parent.setAnchoredPosition({parent.anchoredPosition().x, -RowPitch() * static_cast<float>(index)});
 }
 
-void LeaderboardLayoutUI::RecycleOne(bool rankUp) {
+void LeaderboardLayoutUI::RecycleOne(bool rankUp, int playerRank) {
     if (_slots.empty()) return;
     LeaderboardPlayerSlot* top = _slots.front().get();
     LeaderboardPlayerSlot* bottom = _slots.back().get();
     if (!top || !bottom) return;
     const float pitch = RowPitch();
+    // The player's rank has its own place in the column: while the player's row has not moved yet that
+    // is the gap it left, afterwards the player's row itself. Only the rows climbing from the first
+    // places reach it.
     if (rankUp) {
-        const int rank = top->_rank - 1;
+        int rank = top->_rank - 1;
+        float above = pitch;
+        if (rank == playerRank) {
+            --rank;
+            above += pitch;
+        }
         if (rank < LeaderboardConst::firstRank) return;
-        SetOther(*bottom, rank, top->Rect().anchoredPosition() + glm::vec2(0.f, pitch));
+        SetOther(*bottom, rank, top->Rect().anchoredPosition() + glm::vec2(0.f, above));
         std::rotate(_slots.begin(), _slots.end() - 1, _slots.end());
     } else {
-        const int rank = bottom->_rank + 1;
+        int rank = bottom->_rank + 1;
+        float below = pitch;
+        if (rank == playerRank) {
+            ++rank;
+            below += pitch;
+        }
         if (rank > LeaderboardConst::lastRank) return;
-        SetOther(*top, rank, bottom->Rect().anchoredPosition() - glm::vec2(0.f, pitch));
+        SetOther(*top, rank, bottom->Rect().anchoredPosition() - glm::vec2(0.f, below));
         std::rotate(_slots.begin(), _slots.begin() + 1, _slots.end());
     }
+}
+
+void LeaderboardLayoutUI::RecyclePastPlayer(bool rankUp, int playerRank) {
+    if (_slots.empty()) return;
+    const LeaderboardPlayerSlot* far = (rankUp ? _slots.back() : _slots.front()).get();
+    if (!far) return;
+    const float fromPlayer = far->Rect().anchoredPosition().y - _playerPlaceY;
+    const float halfRow = RowPitch() * 0.5f;
+    if (rankUp ? fromPlayer < -halfRow : fromPlayer > halfRow) RecycleOne(rankUp, playerRank);
+}
+
+void LeaderboardLayoutUI::MakeRoom(int rank, bool rankUp) {
+    const int count = static_cast<int>(_slots.size());
+    if (count == 0) return;
+    const float pitch = RowPitch();
+    int above = 0;
+    for (const ObjectRef<LeaderboardPlayerSlot>& slot : _slots)
+        if (const LeaderboardPlayerSlot* row = slot.get()) {
+            const float places = (row->Rect().anchoredPosition().y - _playerPlaceY) / pitch;
+            above += places > 0.5f || (!rankUp && places > -0.5f);
+        }
+    // No row above the first rank or below the last one.
+    const int most = std::min(count, rank - LeaderboardConst::firstRank);
+    const int least = std::min(most, std::max(0, count - (LeaderboardConst::lastRank - rank)));
+    above = std::clamp(above, least, most);
+    for (int i = 0; i < count; ++i) {
+        LeaderboardPlayerSlot* row = _slots[static_cast<std::size_t>(i)].get();
+        if (!row) continue;
+        const int place = i < above ? i - above : i - above + 1;  // from the player's row, downwards
+        RectTransform& rect = row->Rect();
+        rect.setAnchoredPosition({rect.anchoredPosition().x, _playerPlaceY - pitch * static_cast<float>(place)});
+        ShowRank(*row, rank + place);
+    }
+}
+
+void LeaderboardLayoutUI::ShowRank(LeaderboardPlayerSlot& slot, int rank) const {
+    slot.SetRank(rank);
+    slot.SetBackgroundColors(RankLogic->ColorsFor(rank, false));
+    slot.SetMedal(RankLogic->MedalFor(rank));
 }
 
 std::string LeaderboardLayoutUI::RandomPseudo() {

@@ -4,6 +4,17 @@
 #include "engine/tween/Rounding.h"
 #include "game/screens/leaderboard/LeaderboardConst.h"
 
+#include <algorithm>
+
+namespace {
+// A lower score moves the rank the other way by the same distance, which can carry it past the first
+// rank; no row exists beyond either end of the ranking.
+int nextRank(int playerRank, bool rankUp, int rankStep) {
+    return std::clamp(rankUp ? playerRank - rankStep : playerRank + rankStep, LeaderboardConst::firstRank,
+                      LeaderboardConst::lastRank);
+}
+}  // namespace
+
 int LeaderboardRankLogic::RankForScore(int score) const {
     return engine::roundHalfToEven(_rankData->rankCurve.evaluate(static_cast<float>(score)));
 }
@@ -20,7 +31,7 @@ void LeaderboardRankLogic::Initialize(int previousScore, int newScore) {
     RankUp = newScore > previousScore;
     PlayerRank = PreviousRank = GetPlayerRank();
     const int earned = GetRankEarned(newScore);
-    NewRank = RankUp ? PlayerRank - earned : PlayerRank + earned;
+    NewRank = nextRank(PlayerRank, RankUp, earned);
     RankStep = earned;
 }
 
@@ -30,8 +41,7 @@ int LeaderboardRankLogic::GetNextRank(int previousScore, int newScore) const {
 }
 
 int LeaderboardRankLogic::GetNextRankFromStep(int previousScore, int newScore, int rankStep) const {
-    const int player = GetPlayerRank();
-    return newScore > previousScore ? player - rankStep : player + rankStep;
+    return nextRank(GetPlayerRank(), newScore > previousScore, rankStep);
 }
 
 void LeaderboardRankLogic::SaveNewRank() const {

@@ -160,9 +160,10 @@ TEST_F(GameFlow, LeavingALevelReportsItsEndAndReloadsTheScene) {
         int storedScore;
         int currencyAfter;
     };
-    // Stored: score 100, currency 20; the level gained 9 points (× gate 1) and 4 coins.
+    // Stored: score 100, currency 20; the level gained 9 points (× gate 1) and 4 coins, which the win screen
+    // counts as 10 points each.
     for (const Case c :
-         {Case{"win", 3, true, 4, 109, 24}, Case{"fail", 3, false, 3, 100, 20}, Case{"skip", 7, false, 8, 100, 20}}) {
+         {Case{"win", 3, true, 4, 149, 24}, Case{"fail", 3, false, 3, 100, 20}, Case{"skip", 7, false, 8, 100, 20}}) {
         SCOPED_TRACE(c.path);
         Settings::setInt("score", 100);
         Settings::setInt("currency", 20);

@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Graphics.h"
 #include "game/flow/CurrencyManager.h"
+#include "game/flow/ScoreManager.h"
 #include "game/scenes/Autopilot.h"
 
 #include <glm/glm.hpp>
@@ -115,6 +116,41 @@ TEST_F(GlScreens, MenuRunAndFailScreenOverTheLevel) {
     ASSERT_TRUE(UI()._failScreen->_loseParent->activeSelf());
     const auto lose = Shot("screens_fail_lose.png");
     EXPECT_TRUE(Greenish(At(lose, {260.f, 1150.f}))) << "try again";
+}
+
+TEST_F(GlScreens, WinScreenCountsClimbsOffersTheBarAndLeaves) {
+    engine::Settings::setInt("current_level_index", 4);
+    engine::Settings::setInt("score", 2400);
+    RemoteConfigLoader::ShopConfig.IsEnabled = false;
+    recording->SetRewardedAvailable(true);
+    LoadGame();
+    Frames(5);
+    Tap("PlayButton");
+    ScoreManager::InLevelGain = 25;
+    CurrencyManager::InLevelGain = 12;
+    Game().PassMultiplier(1, true);
+    Frames(170);
+    ASSERT_TRUE(recording->CompleteInterstitial());
+    Frames(75);  // the level's score is counting
+    Shot("screens_win_counts.png");
+    WinScreen& win = *UI()._winScreen;
+    for (int i = 0; i < 240 && !Named("LeaderboardContinueButton").activeInHierarchy(); ++i) Frames(1);
+    Frames(60);
+    const auto board = Shot("screens_win_board.png");
+    EXPECT_EQ(win._totalScoreText->text(), "145");
+    EXPECT_TRUE(Greenish(At(board, {540.f, 1130.f}))) << "the board's continue control";
+    Tap("LeaderboardContinueButton");
+    for (int i = 0; i < 240 && !Named("WinNoThanksButton").activeInHierarchy(); ++i) Frames(1);
+    const auto bar = Shot("screens_win_bar.png");
+    EXPECT_TRUE(Purplish(At(bar, {300.f, 1520.f}))) << "the bar's video button";
+    Tap("MultiplierButton");
+    ASSERT_TRUE(recording->CompleteRewardedVideo(true));
+    Frames(40);
+    Tap("LeaderboardContinueButton");
+    for (int i = 0; i < 120 && !Named("WinContinueButton").activeInHierarchy(); ++i) Frames(1);
+    Frames(20);
+    const auto end = Shot("screens_win_continue.png");
+    EXPECT_TRUE(Greenish(At(end, {300.f, 1685.f}))) << "continue";
 }
 
 }  // namespace

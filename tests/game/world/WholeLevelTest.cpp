@@ -45,8 +45,10 @@ TEST_F(WholeLevel, APilotedRunPassesEveryObstacleAndWinsAtTheFinalGate) {
         const auto finished = recording->CallsOf("OnGameFinished").back().arguments;
         EXPECT_EQ(finished["levelComplete"], true);
         EXPECT_EQ(finished["levelNumber"], "3");
-        EXPECT_EQ(finished["score"], static_cast<double>(50 + 5 * total));
-        EXPECT_EQ(engine::Settings::getInt("score"), 50 + 5 * total);
+        // Each coin, the flown ones included, is worth 10 points on the win screen.
+        const int banked = 50 + 5 * total + 10 * coins * 6;
+        EXPECT_EQ(finished["score"], static_cast<double>(banked));
+        EXPECT_EQ(engine::Settings::getInt("score"), banked);
         // The x5 gate sends five times the level's coins flying to the counter, each one added on arrival.
         EXPECT_EQ(engine::Settings::getInt("currency"), coins * 6);
         step(1, 1.f / 60.f);

@@ -5,16 +5,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/storage/Settings.h"
 #include "engine/tween/Rounding.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "game/screens/leaderboard/Leaderboard.h"
 #include "game/screens/leaderboard/LeaderboardBuilder.h"
 #include "game/screens/leaderboard/LeaderboardConst.h"
 #include "game/screens/leaderboard/LeaderboardLayoutAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace engine;
@@ -30,6 +36,8 @@ protected:
         sdk = &useRecording();
     }
     Leaderboard& build(bool allowSkip) {
+        // On a canvas, so that taps reach the continue control.
+        if (!screen->gameObject().getComponent<Canvas>()) screen->gameObject().addComponent<Canvas>();
         LeaderboardConfigData config;
         config.allowAnimationSkip = allowSkip;
         Leaderboard& board = LeaderboardBuilder::Build(*screen, {0.f, -60.f}, config);
@@ -52,6 +60,55 @@ protected:
         while (completions == 0 && Time::time() - start < limit) step(1, kFrame);
         if (completions == 0) return std::nullopt;
         return Time::time() - start;
+    }
+    // The board as drawn: every row, the player's among them, from the top down holds the next rank one
+    // row pitch below the one above; the player's row shows `rank`, which is the rank stored.
+    static void expectRowsAt(Leaderboard& board, int rank) {
+        LeaderboardLayoutUI& ui = rows(board);
+        const glm::mat4 toRows = ui._slotParent->worldToLocalMatrix();
+        struct Drawn {
+            float y;
+            const LeaderboardPlayerSlot* slot;
+        };
+        std::vector<Drawn> drawn;
+        const auto add = [&](const LeaderboardPlayerSlot& slot) {
+            drawn.push_back({(toRows * glm::vec4(slot.transform().position(), 1.f)).y, &slot});
+        };
+        add(*ui.PlayerSlot);
+        for (const auto& slot : ui._slots) add(*slot);
+        std::sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) { return a.y > b.y; });
+        const float pitch = ui.RowPitch();
+        const int top = drawn.front().slot->_rank;
+        bool right = top >= LeaderboardConst::firstRank;
+        std::string board_text;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const LeaderboardPlayerSlot& slot = *drawn[i].slot;
+            right = right && slot._rankTxt->text() == fmt::format("#{}", top + static_cast<int>(i));
+            if (i > 0) right = right && std::abs(drawn[i - 1].y - drawn[i].y - pitch) < 0.01f;
+            board_text += fmt::format(" {}{}@{:.0f}", &slot == ui.PlayerSlot.get() ? "*" : "", slot._rankTxt->text(),
+                                      -drawn[i].y / pitch + 0.f);
+        }
+        EXPECT_TRUE(right) << "rows (rank@place):" << board_text;
+        EXPECT_EQ(ui.PlayerSlot->_rankTxt->text(), fmt::format("#{}", rank));
+        EXPECT_EQ(storedRank(), rank);
+    }
+    static Transform* find(Transform& root, std::string_view name) {
+        for (Transform* child : root.children()) {
+            if (child->gameObject().name() == name) return child;
+            if (Transform* found = find(*child, name)) return found;
+        }
+        return nullptr;
+    }
+    // Taps the middle of the board's object named `name` as a finger would, and runs the frame that routes it.
+    static void tap(Leaderboard& board, std::string_view name) {
+        Transform* found = find(board.transform(), name);
+        ASSERT_NE(found, nullptr) << "no object named " << name;
+        const auto corners = static_cast<RectTransform&>(*found).worldCorners();
+        const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        const glm::vec2 finger{centre.x, static_cast<float>(UiSystem::screenSize().y) - centre.y};
+        Input::fingerDown(1, finger);
+        Input::fingerUp(1, finger);
+        step(1, kFrame);
     }
     std::vector<nlohmann::ordered_json> events(const char* name) const {
         std::vector<nlohmann::ordered_json> out;
@@ -234,6 +291,84 @@ TEST_F(LeaderboardTest, ClimbScrollsFastThenSlowAndEndsAtTheNewRank) {
     }
 }
 
+TEST_F(LeaderboardTest, EveryShowingLeavesConsecutiveRowsAtTheStoredRank) {
+    struct Showing {
+        int previousScore, newScore;
+        int rank;  // reached and stored
+    };
+    struct Case {
+        const char* name;
+        int stored;  // -1: nothing stored yet (start rank 5000)
+        std::vector<Showing> showings;
+        float curveEnd = 8.f;  // rank at score 15000 and beyond
+    };
+    const std::vector<Case> cases = {
+        {"past the curve's end, twice", 788, {{11250, 15000, 8}, {15000, 16000, 8}, {16000, 17000, 8}}},
+        {"0 to a small gain", -1, {{0, 50, 5000}}},
+        {"one rank", -1, {{0, 100, 4999}}},
+        {"short climb, the old place still on the board", 2507, {{7000, 7500, 2504}}},
+        {"long climb", -1, {{0, 11250, 788}}},
+        {"climb to rank 1", -1, {{0, 15000, 1}}, 1.f},
+        // A lower score moves the rank by the same distance the other way: 8 + (8 - 71) lies past rank 1.
+        {"past the first rank", 8, {{15000, 14000, 1}}},
+        {"past the first rank from the top places", 4, {{15000, 15000, 1}}},
+        {"fall", -1, {{7500, 3750, 5780}}},
+        {"equal scores", 2504, {{7500, 7500, 2504}}},
+        {"stored rank behind the curve's", 3000, {{7500, 7500, 3496}}},
+        {"stored rank ahead of the curve's", 100, {{0, 7500, 2504}}},
+        {"stored rank ahead of the curve's, from the top places", 3, {{15000, 16000, 8}}},
+        {"second showing right after the first", -1, {{1000, 7500, 2504}, {7500, 9000, 1765}}},
+        {"from rank 1: no climb", 1, {{1000, 1100, 4923}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshScreen();
+        LeaderboardRankData rankData = LeaderboardBuilder::DefaultRankData();
+        rankData.rankCurve = AnimationCurve::easeInOut(0.f, 5000.f, 15000.f, c.curveEnd);
+        Leaderboard& board = LeaderboardBuilder::Build(*screen, {0.f, -60.f}, {.allowAnimationSkip = false},
+                                                       LeaderboardBuilder::DefaultData(), rankData);
+        if (c.stored >= 0)
+            storeRank(c.stored);
+        else
+            Settings::deleteKey(LeaderboardConst::playerRankLeaderboardKey);
+        for (const Showing& s : c.showings) {
+            SCOPED_TRACE(fmt::format("{} to {}", s.previousScore, s.newScore));
+            ASSERT_TRUE(showAndWait(board, s.previousScore, s.newScore).has_value());
+            expectRowsAt(board, s.rank);
+            EXPECT_EQ(rows(board).PlayerSlot->_score->text(), fmt::format("{}", s.newScore));
+        }
+    }
+}
+
+TEST_F(LeaderboardTest, AClimbOfNoRankMovesNoRowWhileTheScoreCountsUp) {
+    Leaderboard& board = build(false);
+    storeRank(8);
+    completions = 0;
+    const double start = Time::time();
+    board.Show(15000, 16000, [this] { ++completions; });
+    step(2, kFrame);
+    LeaderboardLayoutUI& ui = rows(board);
+    std::vector<LeaderboardPlayerSlot*> all{ui.PlayerSlot.get()};
+    for (const auto& slot : ui._slots) all.push_back(slot.get());
+    std::vector<glm::vec3> places;
+    for (const LeaderboardPlayerSlot* slot : all) places.push_back(slot->transform().position());
+    std::set<int> scores;
+    while (completions == 0 && Time::time() - start < 30.0) {
+        step(1, kFrame);
+        for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i]->transform().position(), places[i]) << i;
+        scores.insert(std::stoi(ui.PlayerSlot->_score->text()));
+    }
+    ASSERT_EQ(completions, 1);
+    // The same time as a climb of one rank: the scroll's one step takes the whole duration.
+    EXPECT_GT(Time::time() - start, 7.6);
+    EXPECT_LT(Time::time() - start, 8.0);
+    EXPECT_EQ(steps, std::vector<int>{0});
+    EXPECT_GT(scores.size(), 100u) << "counted up, not set at once";
+    EXPECT_EQ(*scores.begin(), 15000);
+    EXPECT_EQ(*scores.rbegin(), 16000);
+    expectRowsAt(board, 8);
+}
+
 TEST_F(LeaderboardTest, StepTimesShrinkTowardsTheEndAndStayFinite) {
     const float first = LeaderboardLayoutAnimation::StepTime(4.f, 0.f, 100, 0);
     const float last = LeaderboardLayoutAnimation::StepTime(4.f, 3.f, 100, 99);
@@ -260,7 +395,8 @@ TEST_F(LeaderboardTest, TopAndBottomRanksOnlyWait) {
         EXPECT_NEAR(*took, 1.0 / 60 + 1.5, 2.0 / 60);
         EXPECT_TRUE(steps.empty());
         EXPECT_EQ(count(HapticPattern::LightImpact), 0) << "no start tick";
-        EXPECT_EQ(rows(board).PlayerSlot->_rankTxt->text(), fmt::format("#{}", stored));
+        // The rank stored is the curve's rank of the new score; the board shows it once the wait is over.
+        expectRowsAt(board, 4923);
     }
 }
 
@@ -305,6 +441,53 @@ TEST_F(LeaderboardTest, WithSkipTheBoardEndsOnlyThroughTheContinueControl) {
     step(static_cast<int>(12.f / kFrame), kFrame);
     EXPECT_FALSE(waiting._layout->IsAnimating);
     EXPECT_EQ(completions, 0);
+}
+
+TEST_F(LeaderboardTest, StoppingTheClimbAtAnyMomentLeavesConsecutiveRowsAtTheStoredRank) {
+    struct Case {
+        const char* name;
+        int stored, previousScore, newScore, rank;
+    };
+    const std::vector<Case> cases = {
+        {"long climb", 5000, 1000, 7500, 2504},
+        {"short climb", 2507, 7000, 7500, 2504},
+        {"fall", 3000, 7500, 7500, 3496},
+        {"from the top places past the first rank", 4, 15000, 15000, 1},
+    };
+    // Frames after the showing starts: growing, early and late in the scroll, the pause, making room,
+    // shrinking, holding the new rank.
+    const std::vector<int> stops = {3, 40, 120, 245, 262, 272, 290, 320, 400};
+    for (const Case& c : cases)
+        for (const int stop : stops) {
+            SCOPED_TRACE(fmt::format("{}, stopped after {} frames", c.name, stop));
+            freshScreen();
+            sdk = &useRecording();
+            Leaderboard& board = build(true);
+            storeRank(c.stored);
+            completions = 0;
+            board.Show(c.previousScore, c.newScore, [this] { ++completions; });
+            step(1, kFrame);
+            board.Next();  // shows the continue control before its delay
+            step(stop - 1, kFrame);
+            tap(board, "LeaderboardContinueButton");
+            ASSERT_EQ(completions, 1);
+            expectRowsAt(board, c.rank);
+            EXPECT_EQ(rows(board).PlayerSlot->_score->text(), fmt::format("{}", c.newScore));
+            EXPECT_EQ(events("hide_leaderboard").size(), 1u);
+            // Nothing the cut climb left running moves a row afterwards.
+            step(60, kFrame);
+            expectRowsAt(board, c.rank);
+            EXPECT_FALSE(board._layout->IsAnimating);
+            // The next showing, as the win screen's bonus climb, starts from there; the control is still
+            // shown, so the first tap after its climb ends it.
+            board.Show(c.newScore, c.newScore + 500, [this] { ++completions; });
+            step(2, kFrame);
+            EXPECT_EQ(board._layout->RankLogic()->PreviousRank, c.rank);
+            for (int frame = 0; frame < 900 && board._layout->IsAnimating; ++frame) step(1, kFrame);
+            tap(board, "LeaderboardContinueButton");
+            ASSERT_EQ(completions, 2);
+            expectRowsAt(board, board._layout->RankLogic()->NewRank);
+        }
 }
 
 TEST_F(LeaderboardTest, LosingTheBoardMidClimbEndsTheClimbQuietly) {
