@@ -114,7 +114,9 @@ nlohmann::ordered_json levelLayout() {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const FinishLineMultiplier* gate : gates)
             list.push_back({{"multiplier", gate->ScoreMultiplier}, {"z", tidy(gate->transform().position().z)}});
-        out["finish"] = {{"kind", gates.empty() ? "simple" : "gates"},
+        // A simple finish line is one gate that multiplies by one; a normal level ends in a row of multipliers.
+        const bool simple = gates.size() <= 1 && (gates.empty() || gates.front()->ScoreMultiplier == 1);
+        out["finish"] = {{"kind", simple ? "simple" : "gates"},
                          {"z", tidy(finish->transform().position().z)},
                          {"gates", std::move(list)}};
     } else {

@@ -493,8 +493,11 @@ SimRunner::Status SimRunner::RunLevels(const SimAction& a) {
 
     const auto tapFirst = [&](std::initializer_list<const char*> names) {
         for (const char* name : names) {
+            // A control just tapped is given time to answer before it is tapped again.
+            if (l.lastTapped == name && seconds - l.lastTapAt < 1.5) continue;
             std::string problem;
             if (TryTap(name, problem)) {
+                l.lastTapped = name;
                 l.lastTapAt = seconds;
                 l.screenSince = seconds;
                 l.tried.clear();
@@ -517,7 +520,7 @@ SimRunner::Status SimRunner::RunLevels(const SimAction& a) {
     } else if (screen == "fail") {
         tapFirst({"NoThanksButton", "BackToMenuButton"});
     } else if (screen == "win") {
-        tapFirst({"LeaderboardContinueButton", "WinNoThanksButton", "WinContinueButton"});
+        tapFirst({"WinNoThanksButton", "WinContinueButton", "LeaderboardContinueButton"});
     } else if (screen == "trailPopup") {
         tapFirst({"LoseItButton"});  // or it closes by itself
     } else if (screen == "chestRoom") {

@@ -88,6 +88,7 @@ private:
         std::string screen;
         double screenSince = 0;
         double lastTapAt = -1;
+        std::string lastTapped;
         int chestTaps = 0;
         std::vector<std::pair<std::string, std::string>> tried;
     } levels;

@@ -3,7 +3,7 @@
 // background) and the SDK only as a tester does (the development backend's steering). See README.md.
 //   wendrix-sim --script FILE | --levels N | --replay FILE
 //               [--frames N] [--dt SECONDS] [--seed S] [--no-steer] [--dump FILE.json] [--out DIR]
-//               [--data DIR] [--offscreen] [--screen WxH]
+//               [--data DIR] [--offscreen] [--screen WxH] [--record FILE.json]
 // Exit status: 0 when the script ran to its end (or the replay matched), 1 when it failed, 2 for bad arguments.
 
 #include "GameProbe.h"
@@ -44,6 +44,7 @@ namespace {
 struct Options {
     std::string script;
     std::string replay;
+    std::string record;
     int levels = -1;
     int frames = 60 * 60 * 30;  // half an hour of play at 60 frames a second
     float dt = 1.f / 60.f;
@@ -91,6 +92,8 @@ bool parse(int argc, char** argv, Options& options) {
             ok = !(options.script = value).empty();
         else if (flag == "--replay")
             ok = !(options.replay = value).empty();
+        else if (flag == "--record")
+            ok = !(options.record = value).empty();
         else if (flag == "--out")
             ok = !(options.out = value).empty();
         else if (flag == "--data")
@@ -103,7 +106,7 @@ bool parse(int argc, char** argv, Options& options) {
         if (!ok) return false;
     }
     const int modes = !options.script.empty() + !options.replay.empty() + (options.levels > 0);
-    if (modes > 1) return false;
+    if (modes > 1 || (!options.replay.empty() && !options.record.empty())) return false;
     if (modes == 0) options.levels = 1;
     return true;
 }
@@ -174,7 +177,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: wendrix-sim --script FILE | --levels N | --replay FILE.json\n"
                      "                   [--frames N] [--dt SECONDS] [--seed S] [--no-steer] [--dump FILE.json]\n"
-                     "                   [--out DIR] [--data DIR] [--offscreen] [--screen WxH]\n");
+                     "                   [--out DIR] [--data DIR] [--offscreen] [--screen WxH] [--record FILE.json]\n");
         return 2;
     }
 
@@ -252,9 +255,15 @@ int main(int argc, char** argv) {
     }
 
     // The same start-up as the game's, in the same order, so a recorded session draws the same numbers.
-    Random::seed(options.seed);
+    SessionRecorder recorder;
+    const bool recordingRun = !options.record.empty();
+    if (recordingRun)
+        recorder.Begin(options.seed, options.width, options.height);  // after Setup: its files belong to the start
+    else
+        Random::seed(options.seed);
     Pelkin::KIV::RegisterKivWithSdk();
     Gravlet::Initialize();
+    if (recordingRun) recorder.AttachSdk();
     LoaderScene::Register();
     GameScene::Register();
     SceneManager::loadSceneNow(LoaderScene::Name);
@@ -307,10 +316,12 @@ int main(int argc, char** argv) {
             }
             timedStep(options.dt, runner.NextRealtime());
             runner.FrameRan();
+            if (recordingRun) recorder.AfterFrame();
             ++frame;
         }
     }
     const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    if (recordingRun && !recorder.Finish(options.record)) runner.Fail("cannot write the recording " + options.record);
 
     nlohmann::ordered_json dump = probe.Dump();
     bool ok = true;
