@@ -160,8 +160,8 @@ void GameProbe::Stop() {
 }
 
 const std::vector<std::string>& GameProbe::ScreenNames() {
-    static const std::vector<std::string> names{"loading", "none",      "menu",      "game",      "win",
-                                                "fail",    "shop",      "chestRoom", "trailPopup"};
+    static const std::vector<std::string> names{"loading", "none", "menu",      "game",      "win",
+                                                "fail",    "shop", "chestRoom", "trailPopup"};
     return names;
 }
 
@@ -208,7 +208,7 @@ nlohmann::ordered_json GameProbe::Dump() const {
     const nlohmann::ordered_json shop = shopState();
     const auto selected = [&](const char* category) {
         return shop.contains("selected") && shop["selected"].contains(category) ? shop["selected"][category]
-                                                                                 : nlohmann::ordered_json();
+                                                                                : nlohmann::ordered_json();
     };
     dump["selectedBall"] = selected("Balls");
     dump["selectedTrail"] = selected("Trails");
@@ -253,9 +253,8 @@ nlohmann::ordered_json GameProbe::Comparable(nlohmann::ordered_json dump) {
 }
 
 const std::vector<std::string>& GameProbe::CheckpointNames() {
-    static const std::vector<std::string> names{"frame",    "ball x",          "ball y",     "ball z",
-                                                "angle",    "run state",       "obstacles",  "score gain",
-                                                "coin gain", "coins",          "screen",     "scene"};
+    static const std::vector<std::string> names{"frame",     "ball x",     "ball y",    "ball z", "angle",  "run state",
+                                                "obstacles", "score gain", "coin gain", "coins",  "screen", "scene"};
     return names;
 }
 

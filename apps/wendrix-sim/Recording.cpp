@@ -40,8 +40,8 @@ const char* feedType(engine::InputFeed::Kind kind) {
 const std::vector<std::string>& Recording::StartFiles() {
     static const std::vector<std::string> files{
         std::string(Pelkin::Shop::ShopRuntimeData::ItemFileName) + ".json",
-        std::string(Pelkin::Shop::ShopRuntimeData::PreSelectedItemFileName) + ".json",
-        DevBackendSettings::FileName, DevelopmentBackend::RemoteConfigFileName};
+        std::string(Pelkin::Shop::ShopRuntimeData::PreSelectedItemFileName) + ".json", DevBackendSettings::FileName,
+        DevelopmentBackend::RemoteConfigFileName};
     return files;
 }
 

@@ -13,10 +13,10 @@
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/Autopilot.h"
-#include "game/world/PlayerController.h"
 #include "game/sdkfacade/DevelopmentBackend.h"
 #include "game/sdkfacade/Gravlet.h"
 #include "game/sdkfacade/SdkJournal.h"
+#include "game/world/PlayerController.h"
 
 #include <fmt/format.h>
 
@@ -87,10 +87,12 @@ bool SimRunner::Setup() {
     for (const SimAction& a : actions) {
         const SimCondition& c = a.condition;
         if ((a.verb == SimAction::Verb::WaitFor || a.verb == SimAction::Verb::Expect) &&
-            c.kind == SimCondition::Kind::Screen && std::find(screens.begin(), screens.end(), c.subject) == screens.end()) {
+            c.kind == SimCondition::Kind::Screen &&
+            std::find(screens.begin(), screens.end(), c.subject) == screens.end()) {
             std::string known;
             for (const auto& s : screens) known += (known.empty() ? "" : ", ") + s;
-            failure = fmt::format("{}: {}: there is no screen {}; the screens are {}", a.where, a.text, c.subject, known);
+            failure =
+                fmt::format("{}: {}: there is no screen {}; the screens are {}", a.where, a.text, c.subject, known);
             return false;
         }
         if (a.verb == SimAction::Verb::Screenshot && engine::Application::mode() != engine::RunMode::Offscreen) {
@@ -106,8 +108,8 @@ bool SimRunner::Setup() {
             engine::Log::info("script: {}", a.name);
         } else {
             const std::string& folder = engine::DataFolder();
-            if (folder.empty() ||
-                !engine::WriteTextFileAtomic(folder + DevelopmentBackend::RemoteConfigFileName, a.json.dump(2) + "\n")) {
+            if (folder.empty() || !engine::WriteTextFileAtomic(folder + DevelopmentBackend::RemoteConfigFileName,
+                                                               a.json.dump(2) + "\n")) {
                 failure = fmt::format("{}: {}: cannot write {} into the data folder", a.where, a.text,
                                       DevelopmentBackend::RemoteConfigFileName);
                 return false;
@@ -164,8 +166,9 @@ void SimRunner::SetAutopilot(bool on) {
 
 bool SimRunner::ApplyRemoteConfig(const nlohmann::ordered_json& records, std::string& problem) {
     if (Gravlet::IsInitialized()) {
-        problem = "comes too late: the SDK has started and the loader has read the tuning records; put remoteConfig "
-                  "lines first";
+        problem =
+            "comes too late: the SDK has started and the loader has read the tuning records; put remoteConfig "
+            "lines first";
         return false;
     }
     DevelopmentBackend* dev = DevelopmentBackend::Current();
@@ -215,8 +218,8 @@ SimRunner::Evaluation SimRunner::Evaluate(const SimCondition& c) {
         }
         case Kind::Setting: {
             const nlohmann::ordered_json v = settingValue(c.subject);
-            return {CompareJson(v, c.op, c.value),
-                    v.is_null() ? "no value is stored under " + c.subject : fmt::format("{} is {}", c.subject, v.dump())};
+            return {CompareJson(v, c.op, c.value), v.is_null() ? "no value is stored under " + c.subject
+                                                               : fmt::format("{} is {}", c.subject, v.dump())};
         }
         case Kind::Dump: {
             bool found = false;
@@ -235,8 +238,8 @@ SimRunner::Evaluation SimRunner::Evaluate(const SimCondition& c) {
                 nlohmann::ordered_json w = member(dump, other, otherFound);
                 if (!otherFound) return {false, "the dump has no " + other};
                 if (offset != 0 && w.is_number()) w = w.get<double>() + offset;
-                return {CompareJson(v, c.op, w),
-                        fmt::format("{} is {} and {} is {}", c.subject, v.dump(), c.value.get<std::string>(), w.dump())};
+                return {CompareJson(v, c.op, w), fmt::format("{} is {} and {} is {}", c.subject, v.dump(),
+                                                             c.value.get<std::string>(), w.dump())};
             }
             return {CompareJson(v, c.op, c.value), fmt::format("{} is {}", c.subject, v.dump())};
         }
@@ -301,7 +304,7 @@ SimRunner::Status SimRunner::Run(const SimAction& a) {
             phase = 1;
             const Evaluation e = Evaluate(a.condition);
             if (e.ok) return Status::Done;
-            if (waited >= a.time.seconds && a.time.frames < 0) 
+            if (waited >= a.time.seconds && a.time.frames < 0)
                 return Failed(a, fmt::format("waited {} for {}, in vain: {}", a.time.Describe(), a.condition.Describe(),
                                              e.actual));
             if (a.time.frames >= 0 && step++ >= a.time.frames)
@@ -323,8 +326,8 @@ SimRunner::Status SimRunner::Run(const SimAction& a) {
                 return Status::Wait;
             }
             if (waited >= a.time.seconds)
-                return Failed(a, a.time.seconds > 0 ? fmt::format("{} (tried for {})", problem, a.time.Describe())
-                                                    : problem);
+                return Failed(
+                    a, a.time.seconds > 0 ? fmt::format("{} (tried for {})", problem, a.time.Describe()) : problem);
             return Status::Wait;
         }
 
@@ -395,9 +398,10 @@ SimRunner::Status SimRunner::Run(const SimAction& a) {
             if (dev->Overlay() && dev->CloseOverlay()) return Status::Done;
             if (waited >= a.time.seconds) {
                 const AdOverlay* ad = dev->Overlay();
-                return Failed(a, fmt::format("waited {} for an ad's close button: {}", a.time.Describe(),
-                                             !ad ? "no ad came on screen"
-                                                 : "the close button of " + dev->OverlayPlacement() + " stayed hidden"));
+                return Failed(a,
+                              fmt::format("waited {} for an ad's close button: {}", a.time.Describe(),
+                                          !ad ? "no ad came on screen"
+                                              : "the close button of " + dev->OverlayPlacement() + " stayed hidden"));
             }
             return Status::Wait;
         }

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isOp(const std::string& t) { return t == "=" || t == "==" || t == "!=" || t == "<" || t == "<=" || t == ">" || t == ">="; }
+bool isOp(const std::string& t) {
+    return t == "=" || t == "==" || t == "!=" || t == "<" || t == "<=" || t == ">" || t == ">=";
+}
 
 // Splits a line into words; a "quoted string" and a balanced {...} or [...] are one word each.
 std::optional<std::vector<std::string>> words(const std::string& line, std::string& error) {
@@ -27,8 +29,10 @@ std::optional<std::vector<std::string>> words(const std::string& line, std::stri
             for (; i < n; ++i) {
                 const char c = line[i];
                 if (inString) {
-                    if (c == '\\') ++i;
-                    else if (c == '"') inString = false;
+                    if (c == '\\')
+                        ++i;
+                    else if (c == '"')
+                        inString = false;
                 } else if (c == '"') {
                     inString = true;
                 } else if (c == '{' || c == '[') {
@@ -85,7 +89,8 @@ bool duration(const std::vector<std::string>& w, std::size_t& i, SimDuration& ou
     double v = 0;
     if (!number(t, v) || v < 0) return false;
     ++i;
-    if (unit.empty() && i < w.size() && (w[i] == "s" || w[i] == "frames" || w[i] == "frame" || w[i] == "f")) unit = w[i++];
+    if (unit.empty() && i < w.size() && (w[i] == "s" || w[i] == "frames" || w[i] == "frame" || w[i] == "f"))
+        unit = w[i++];
     if (unit.empty() || unit == "s") {
         out = {v, -1};
         return true;
@@ -247,14 +252,16 @@ std::optional<std::vector<SimAction>> ParseSimScript(const std::string& text, co
         } else if (verb == "waitFor") {
             a.verb = Verb::WaitFor;
             if (!condition())
-                return fail("wants screen NAME, active NAME, setting KEY [OP] VALUE, dump PATH [OP] VALUE, "
-                            "journal {...} [count [OP] N], ad [PLACEMENT] or noAd");
+                return fail(
+                    "wants screen NAME, active NAME, setting KEY [OP] VALUE, dump PATH [OP] VALUE, "
+                    "journal {...} [count [OP] N], ad [PLACEMENT] or noAd");
             if (!within(30.0)) return fail("ends with an unknown word; a time-out is written \"within 20s\"");
         } else if (verb == "expect") {
             a.verb = Verb::Expect;
             if (!condition())
-                return fail("wants screen NAME, active NAME, setting KEY [OP] VALUE, dump PATH [OP] VALUE, "
-                            "journal {...} [count [OP] N], ad [PLACEMENT] or noAd");
+                return fail(
+                    "wants screen NAME, active NAME, setting KEY [OP] VALUE, dump PATH [OP] VALUE, "
+                    "journal {...} [count [OP] N], ad [PLACEMENT] or noAd");
         } else if (verb == "tap") {
             a.verb = Verb::Tap;
             if (!more()) return fail("wants the name of an object");

@@ -135,8 +135,9 @@ Target CheckTap(const std::string& spec) {
     }
     engine::GameObject& hitObject = hit->gameObject();
     auto* handler = engine::UiSystem::findHandler<engine::PointerClickHandler>(hitObject);
-    const bool onTarget = isWithin(hitObject, *out.object) ||
-                          (handler && handler == engine::UiSystem::findHandler<engine::PointerClickHandler>(*out.object));
+    const bool onTarget =
+        isWithin(hitObject, *out.object) ||
+        (handler && handler == engine::UiSystem::findHandler<engine::PointerClickHandler>(*out.object));
     if (!onTarget) {
         out.problem = fmt::format("{} is covered by {}", path, PathOf(hitObject));
         return out;

@@ -157,7 +157,8 @@ void describeDifferences(const nlohmann::ordered_json& now, const nlohmann::orde
             describeDifferences(now.contains(key) ? now[key] : nlohmann::ordered_json(), value,
                                 path.empty() ? key : path + "." + key, out);
         for (const auto& [key, value] : now.items())
-            if (!recorded.contains(key)) out.push_back(fmt::format("{}: {} (not recorded)", path + "." + key, value.dump()));
+            if (!recorded.contains(key))
+                out.push_back(fmt::format("{}: {} (not recorded)", path + "." + key, value.dump()));
         return;
     }
     if (now != recorded) {
@@ -296,11 +297,11 @@ int main(int argc, char** argv) {
                 const auto& names = GameProbe::CheckpointNames();
                 for (std::size_t i = 0; i < want.size() && i < now.size(); ++i)
                     if (now[i] != want[i]) {
-                        divergence = fmt::format("the replay diverges from the recording by frame {} (they agreed at "
-                                                 "frame {}): {} is {}, recorded {}",
-                                                 Time::frameCount(), lastAgreed,
-                                                 i < names.size() ? names[i] : "entry " + std::to_string(i),
-                                                 now[i].dump(), want[i].dump());
+                        divergence = fmt::format(
+                            "the replay diverges from the recording by frame {} (they agreed at "
+                            "frame {}): {} is {}, recorded {}",
+                            Time::frameCount(), lastAgreed, i < names.size() ? names[i] : "entry " + std::to_string(i),
+                            now[i].dump(), want[i].dump());
                         break;
                     }
                 if (divergence.empty()) lastAgreed = Time::frameCount();
@@ -331,8 +332,7 @@ int main(int argc, char** argv) {
         if (!divergence.empty()) Log::error("wendrix-sim: {}", divergence);
         for (const std::string& d : differences) Log::error("wendrix-sim: the final state differs: {}", d);
         ok = divergence.empty() && differences.empty();
-        if (ok)
-            Log::info("wendrix-sim: the replay of {} frames reached the recorded state", recording->frames.size());
+        if (ok) Log::info("wendrix-sim: the replay of {} frames reached the recorded state", recording->frames.size());
         dump["finished"] = ok;
         if (!ok) dump["failure"] = divergence.empty() ? differences.front() : divergence;
     } else {
@@ -349,10 +349,11 @@ int main(int argc, char** argv) {
     else if (!WriteTextFileAtomic(options.dump, text + "\n"))
         Log::error("wendrix-sim: cannot write the state dump to {}", options.dump);
     const auto frames = Time::frameCount();
-    Log::info("wendrix-sim: {} levels won, {} lost in {} frames ({:.1f} s of game time) in {:.2f} s of wall time "
-              "({:.0f} frames a second), seed {}",
-              probe.levelsWon, probe.levelsLost, frames, Time::time(), wallSeconds,
-              wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0, options.seed);
+    Log::info(
+        "wendrix-sim: {} levels won, {} lost in {} frames ({:.1f} s of game time) in {:.2f} s of wall time "
+        "({:.0f} frames a second), seed {}",
+        probe.levelsWon, probe.levelsLost, frames, Time::time(), wallSeconds,
+        wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0, options.seed);
     probe.Stop();
     Application::shutdown();
     return ok ? 0 : 1;

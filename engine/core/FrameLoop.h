@@ -6,12 +6,12 @@ namespace engine {
 
 /// Points in a frame where engine modules (tweens, physics, rendering) hook in.
 enum class FramePhase {
-    AfterUpdate,     ///< after every Update: tweens, contact detection
-    AfterRoutines,   ///< after routines, tasks and timers resumed
-    AfterLateUpdate, ///< after every LateUpdate
-    EndOfFrame,      ///< after destructions and a pending scene load
-    Render,          ///< draw the frame
-    Shutdown,        ///< the loop is shutting down (or a test resets the engine)
+    AfterUpdate,      ///< after every Update: tweens, contact detection
+    AfterRoutines,    ///< after routines, tasks and timers resumed
+    AfterLateUpdate,  ///< after every LateUpdate
+    EndOfFrame,       ///< after destructions and a pending scene load
+    Render,           ///< draw the frame
+    Shutdown,         ///< the loop is shutting down (or a test resets the engine)
 };
 
 /// The application loop. One frame runs, in order: time, main-thread posts,
