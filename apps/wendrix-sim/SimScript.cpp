@@ -225,8 +225,10 @@ std::optional<std::vector<SimAction>> ParseSimScript(const std::string& text, co
                 if (!c.value.is_object()) return false;
                 if (more() && w[i] == "count") {
                     ++i;
-                    c.countOp = "=";
-                    if (more() && isOp(w[i])) c.countOp = w[i++];
+                    // An exact count unless an operator says otherwise (copied from a string: GCC 12 misjudges
+                    // a literal assigned here as an overlapping copy).
+                    static const std::string exactly = "=";
+                    c.countOp = more() && isOp(w[i]) ? w[i++] : exactly;
                     double n = 0;
                     if (!more() || !number(w[i++], n) || n < 0 || n != std::floor(n)) return false;
                     c.count = static_cast<int>(n);
