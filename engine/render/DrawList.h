@@ -6,6 +6,7 @@
 #include "engine/render/RenderTexture.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -64,6 +65,32 @@ struct DynamicBatch {
     DynamicShape shape = DynamicShape::RoundDot;
 };
 
+/// A vertex of world text: a corner of a distance-field glyph quad, placed for one camera.
+struct GlyphVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    /// Fill and outline colours, RGBA 0..255.
+    glm::u8vec4 color;
+    glm::u8vec4 outlineColor;
+    /// Outline width and extra edge softness, in field units (0.5 is the glyph's edge).
+    glm::vec2 params;
+};
+
+/// One draw of glyph quads sharing a texture, fog and depth test, placed among the pass's transparent mesh
+/// batches by distance: it is drawn just before mesh batch `beforeBatch` (an index into DrawList::batches;
+/// the pass's end draws it after all of them). Batches without depth test come last, after the particles
+/// and trails, with `beforeBatch` kOverTheWorld.
+struct GlyphBatch {
+    static constexpr std::uint32_t kOverTheWorld = 0xFFFFFFFFu;
+
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+    const Texture* texture = nullptr;
+    bool fog = true;
+    bool depthTest = true;
+    std::uint32_t beforeBatch = 0;
+};
+
 /// What one camera draws.
 struct CameraPass {
     const RenderTexture* target = nullptr;
@@ -83,6 +110,9 @@ struct CameraPass {
     std::uint32_t batchCount = 0;
     std::uint32_t firstDynamic = 0;
     std::uint32_t dynamicCount = 0;
+    /// Glyph batches, back to front, interleaved with the transparent mesh batches.
+    std::uint32_t firstGlyph = 0;
+    std::uint32_t glyphCount = 0;
 };
 
 /// A whole frame, made by Graphics and executed by a device. Its vectors keep
@@ -93,15 +123,19 @@ struct DrawList {
     std::vector<InstanceData> instances;
     std::vector<DynamicBatch> dynamicBatches;
     std::vector<DynamicVertex> dynamicVertices;
+    std::vector<GlyphBatch> glyphBatches;
+    std::vector<GlyphVertex> glyphVertices;
 
-    /// Draw calls the list needs (mesh batches + dynamic batches).
-    int drawCalls() const { return static_cast<int>(batches.size() + dynamicBatches.size()); }
+    /// Draw calls the list needs (mesh, dynamic and glyph batches).
+    int drawCalls() const { return static_cast<int>(batches.size() + dynamicBatches.size() + glyphBatches.size()); }
     void clear() {
         passes.clear();
         batches.clear();
         instances.clear();
         dynamicBatches.clear();
         dynamicVertices.clear();
+        glyphBatches.clear();
+        glyphVertices.clear();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlyphRun.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
@@ -25,6 +26,16 @@ struct Item {
     InstanceData instance;
 };
 
+// A glyph run placed for one camera: where its local origin lands and the world vectors of one local unit
+// along its x and y.
+struct GlyphItem {
+    const GlyphRun* run;
+    glm::vec3 origin;
+    glm::vec3 axisX;
+    glm::vec3 axisY;
+    float distance;  // along the view, for ordering among the transparent items
+};
+
 struct GraphicsState {
     NullDevice nullDevice;
     RenderDevice* device = nullptr;
@@ -32,6 +43,7 @@ struct GraphicsState {
     std::vector<Camera*> cameras;
     std::vector<Item> items;
     std::vector<std::uint32_t> order;
+    std::vector<GlyphItem> glyphs;
     FrameStats stats;
     int screenW = 0;
     int screenH = 0;
@@ -94,11 +106,91 @@ bool opaqueBefore(const Item& a, const Item& b) {
     return a.distance < b.distance;  // front to back saves fill on the rest
 }
 
+glm::u8vec4 toBytes(glm::vec4 c) { return glm::u8vec4(glm::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
+
+// Places a run for the camera; false when there is nothing to see: no glyphs, outside the frustum, or a
+// run in its plane seen from behind (it would read mirrored).
+bool placeGlyphRun(const GlyphRun& run, const Planes& planes, glm::vec3 cameraPosition, glm::vec3 forward,
+                   glm::vec3 right, glm::vec3 up, GlyphItem& out) {
+    if (!run.transform || !run.texture || run.quads.empty()) return false;
+    const glm::mat4 model = run.transform->localToWorldMatrix();
+    out.origin = glm::vec3(model[3]);
+    if (run.billboard) {
+        out.axisX = right * glm::length(glm::vec3(model[0]));
+        out.axisY = up * glm::length(glm::vec3(model[1]));
+    } else {
+        out.axisX = glm::vec3(model[0]);
+        out.axisY = glm::vec3(model[1]);
+        if (glm::dot(cameraPosition - out.origin, glm::vec3(model[2])) >= 0.f) return false;
+    }
+    const glm::vec2 mid = (run.boundsMin + run.boundsMax) * 0.5f;
+    const glm::vec2 half = (run.boundsMax - run.boundsMin) * 0.5f;
+    const glm::vec3 centre = out.origin + out.axisX * mid.x + out.axisY * mid.y;
+    const glm::vec3 extent = glm::abs(out.axisX) * half.x + glm::abs(out.axisY) * half.y;
+    Bounds box;
+    box.min = centre - extent;
+    box.max = centre + extent;
+    box.empty = false;
+    if (outside(planes, box)) return false;
+    out.run = &run;
+    out.distance = glm::dot(centre - cameraPosition, forward);
+    return true;
+}
+
+// Appends a placed run's quads (shadow layer first) to the glyph batch drawn before mesh batch `beforeBatch`.
+void appendGlyphs(DrawList& list, CameraPass& pass, const GlyphItem& item, std::uint32_t beforeBatch) {
+    const GlyphRun& run = *item.run;
+    const Texture* texture = run.texture.get();
+    const GlyphBatch* last = list.glyphBatches.size() > pass.firstGlyph ? &list.glyphBatches.back() : nullptr;
+    const bool extend = last && last->beforeBatch == beforeBatch && last->texture == texture && last->fog == run.fog &&
+                        last->depthTest == run.depthTest;
+    if (!extend) {
+        list.glyphBatches.push_back(
+            {static_cast<std::uint32_t>(list.glyphVertices.size()), 0u, texture, run.fog, run.depthTest, beforeBatch});
+        ++pass.glyphCount;
+    }
+    const auto first = list.glyphVertices.size();
+    // The field keeps a margin of a little under half its range around each glyph; wider would cut the quads.
+    const float outline = std::clamp(run.outlineWidth, 0.f, 0.45f);
+    const auto layer = [&](glm::vec2 offset, glm::u8vec4 fill, glm::u8vec4 edge, glm::vec2 params) {
+        const auto at = [&](float x, float y) { return item.origin + item.axisX * x + item.axisY * y; };
+        for (const GlyphQuad& q : run.quads) {
+            const glm::vec2 lo = q.min + offset, hi = q.max + offset;
+            const GlyphVertex a{at(lo.x, lo.y), {q.uv.x, q.uv.y}, fill, edge, params};
+            const GlyphVertex b{at(lo.x, hi.y), {q.uv.x, q.uv.w}, fill, edge, params};
+            const GlyphVertex c{at(hi.x, hi.y), {q.uv.z, q.uv.w}, fill, edge, params};
+            const GlyphVertex d{at(hi.x, lo.y), {q.uv.z, q.uv.y}, fill, edge, params};
+            list.glyphVertices.push_back(a);
+            list.glyphVertices.push_back(b);
+            list.glyphVertices.push_back(c);
+            list.glyphVertices.push_back(a);
+            list.glyphVertices.push_back(c);
+            list.glyphVertices.push_back(d);
+        }
+    };
+    // The shadow is the outlined shape in one colour: a clear fill over an edge of the shadow's colour.
+    if (run.shadow)
+        layer(run.shadowOffset, glm::u8vec4(0), toBytes(run.shadowColor),
+              {outline, std::clamp(run.shadowSoftness, 0.f, 0.45f - outline)});
+    layer({0.f, 0.f}, toBytes(run.color), toBytes(outline > 0.f ? run.outlineColor : glm::vec4(0.f)), {outline, 0.f});
+    list.glyphBatches.back().vertexCount += static_cast<std::uint32_t>(list.glyphVertices.size() - first);
+}
+
+// Mesh batches of the ordered items; the glyph runs (back to front) go among the transparent ones, each
+// before the first item nearer than itself, so a nearer glass panel tints a farther label.
 void emitBatches(DrawList& list, CameraPass& pass, const std::vector<Item>& items,
-                 const std::vector<std::uint32_t>& order) {
-    for (std::uint32_t index : order) {
-        const Item& it = items[index];
-        const bool extend = list.batches.size() > pass.firstBatch && list.batches.back().mesh == it.mesh &&
+                 const std::vector<std::uint32_t>& order, std::size_t opaqueCount,
+                 const std::vector<GlyphItem>& glyphs) {
+    std::size_t nextGlyph = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Item& it = items[order[k]];
+        bool split = false;
+        while (k >= opaqueCount && nextGlyph < glyphs.size() && glyphs[nextGlyph].run->depthTest &&
+               glyphs[nextGlyph].distance > it.distance) {
+            appendGlyphs(list, pass, glyphs[nextGlyph++], static_cast<std::uint32_t>(list.batches.size()));
+            split = true;
+        }
+        const bool extend = !split && list.batches.size() > pass.firstBatch && list.batches.back().mesh == it.mesh &&
                             list.batches.back().state == it.state;
         if (!extend) {
             MeshBatch b;
@@ -110,6 +202,10 @@ void emitBatches(DrawList& list, CameraPass& pass, const std::vector<Item>& item
         list.instances.push_back(it.instance);
         ++list.batches.back().instanceCount;
     }
+    for (; nextGlyph < glyphs.size(); ++nextGlyph)
+        appendGlyphs(list, pass, glyphs[nextGlyph],
+                     glyphs[nextGlyph].run->depthTest ? static_cast<std::uint32_t>(list.batches.size())
+                                                      : GlyphBatch::kOverTheWorld);
 }
 
 void quadVertices(DrawList& list, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 ca, glm::vec4 cb,
@@ -243,6 +339,10 @@ void Graphics::buildDrawList(int screenWidth, int screenHeight, DrawList& list) 
                             : glm::vec2(1e9f, 2e9f);
         pass.firstBatch = static_cast<std::uint32_t>(list.batches.size());
         pass.firstDynamic = static_cast<std::uint32_t>(list.dynamicBatches.size());
+        pass.firstGlyph = static_cast<std::uint32_t>(list.glyphBatches.size());
+        // Camera-facing axes for particles and billboards.
+        const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+        const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
 
         const Planes planes = frustumPlanes(pass.viewProjection);
         s.items.clear();
@@ -273,12 +373,21 @@ void Graphics::buildDrawList(int screenWidth, int screenHeight, DrawList& list) 
             if (s.items[i].state.blend != BlendMode::Opaque) s.order.push_back(i);
         std::sort(s.order.begin() + static_cast<std::ptrdiff_t>(opaqueCount), s.order.end(),
                   [&](std::uint32_t a, std::uint32_t b) { return s.items[a].distance > s.items[b].distance; });
-        emitBatches(list, pass, s.items, s.order);
+        s.glyphs.clear();
+        for (detail::GlyphRunSource* source : reg.glyphRuns) {
+            const GlyphRun* run = source->currentGlyphRun();
+            GlyphItem item{};
+            if (!run || !placeGlyphRun(*run, planes, pass.cameraPosition, forward, right, up, item)) continue;
+            s.glyphs.push_back(item);
+            s.stats.glyphs += static_cast<int>(run->quads.size());
+        }
+        // Back to front, the ones drawn over the world after all the others.
+        std::sort(s.glyphs.begin(), s.glyphs.end(), [](const GlyphItem& a, const GlyphItem& b) {
+            if (a.run->depthTest != b.run->depthTest) return a.run->depthTest;
+            return a.distance > b.distance;
+        });
+        emitBatches(list, pass, s.items, s.order, opaqueCount, s.glyphs);
         pass.batchCount = static_cast<std::uint32_t>(list.batches.size()) - pass.firstBatch;
-
-        // Camera-facing axes for particles.
-        const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
-        const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
         addTrails(list, pass, pass.cameraPosition, BlendMode::Transparent);
         addTrails(list, pass, pass.cameraPosition, BlendMode::Additive);
         for (const bool round : {false, true}) {

@@ -14,6 +14,8 @@ struct FrameStats {
     int visibleRenderers = 0;
     int culledRenderers = 0;
     int particles = 0;
+    /// Glyph quads of world text drawn (each camera counts its own).
+    int glyphs = 0;
 };
 
 /// The frame renderer: gathers the enabled cameras, lights and renderers,

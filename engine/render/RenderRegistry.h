@@ -1,6 +1,6 @@
 #pragma once
 
-// Engine-internal: the enabled cameras, lights and renderers, kept by their
+// Engine-internal: the enabled cameras, lights, renderers and glyph runs, kept by their
 // OnEnable / OnDisable so a frame walks only what can draw.
 
 #include <algorithm>
@@ -16,12 +16,15 @@ class TrailRenderer;
 
 namespace engine::detail {
 
+class GlyphRunSource;
+
 struct RenderRegistry {
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<MeshRenderer*> meshRenderers;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<TrailRenderer*> trails;
+    std::vector<GlyphRunSource*> glyphRuns;
 
     template <typename T>
     static void add(std::vector<T*>& list, T* item) {

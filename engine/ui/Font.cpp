@@ -151,6 +151,7 @@ Font::Glyph Font::make(char32_t codepoint) {
     GlyphBitmap bmp;
     if (!source->render(codepoint, bmp)) {
         if (codepoint != U' ') g.advance = glyph(U' ').advance;
+        g.missing = codepoint != U' ';
         return g;
     }
     g.advance = bmp.advance;

@@ -62,6 +62,8 @@ public:
         glm::vec4 uv{0.f};
         float advance = 0.f;
         bool visible = false;
+        /// The font has no such glyph (it stands in as a space).
+        bool missing = false;
     };
 
     /// The font `name` from the fonts asset folder ("Inter-Bold" reads

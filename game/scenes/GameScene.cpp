@@ -6,9 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Color.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ProceduralMeshes.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -159,11 +156,5 @@ void GameScene::Build() {
     RewardWidgets::BuildRewardAnimator();
 
     auto& game = GameObject::create("GameManager").addComponent<GameManager>();
-    GameObject& display = GameObject::create("PlayerScoreDisplay");
-    auto gold = engine::Material::make("ScoreMark", engine::ShaderKind::Unlit, engine::rgb(0xFFD54A));
-    static const engine::MeshPtr mark = engine::meshes::sphere(0.18f, 16, 10);
-    display.addComponent<engine::MeshRenderer>(mark, gold);
-    display.addComponent<PlayerScoreDisplay>();
-    display.setActive(false);
-    game._playerScoreDisplay = &display;
+    game._playerScoreDisplay = &WorldTemplates::BuildPlayerScoreDisplay(player).gameObject();
 }

@@ -2,29 +2,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
 #include "game/screens/ScreenBuilders.h"
-#include "game/screens/ScreenLinks.h"
 #include "game/screens/ScreenStyle.h"
 
 using engine::IconId;
 using engine::RectTransform;
 using engine::Sprite;
 using namespace ScreenStyle;
-
-namespace {
-
-// A rewarded-video button: purple with the video camera, offered to the loading look when one is linked.
-engine::Button& RewardedButton(engine::Transform& card, const char* name, float top, glm::vec2 size, const char* text,
-                               float textSize) {
-    RectTransform& r = TopCentre(card, name, 0.f, top, size);
-    ButtonParts parts = AddTextButton(r, text, textSize, Purple, PurpleEdge, true, IconId::VideoCamera);
-    if (ScreenLinks::DecorateRewardedButton) {
-        engine::Image* picture = parts.face->find("Icon")->gameObject().getComponent<engine::Image>();
-        ScreenLinks::DecorateRewardedButton(*parts.button, *picture);
-    }
-    return *parts.button;
-}
-
-}  // namespace
 
 FailScreen& ScreenBuilders::BuildFailScreen(engine::Transform& canvas) {
     RectTransform& root = Fill(canvas, "FailScreen");
@@ -51,12 +34,10 @@ FailScreen& ScreenBuilders::BuildFailScreen(engine::Transform& canvas) {
     screen._reviveTimingText =
         &AddLabel(Fill(countdown, "Number", 60.f), "3", 170.f, Ink, engine::TextAnchor::MiddleCenter, true, false);
 
-    RewardedButton(card, "ReviveButton", 640.f, {700.f, 190.f}, "Revive", 80.f).onClick.add([&screen] {
-        screen.OnRevivePressed();
-    });
-    RewardedButton(card, "SkipLevelButton", 880.f, {700.f, 170.f}, "Skip level", 66.f).onClick.add([&screen] {
-        screen.OnSkipLevelPressed();
-    });
+    AddRewardedButton(TopCentre(card, "ReviveButton", 0.f, 640.f, {700.f, 190.f}), "Revive", 80.f)
+        .button->onClick.add([&screen] { screen.OnRevivePressed(); });
+    AddRewardedButton(TopCentre(card, "SkipLevelButton", 0.f, 880.f, {700.f, 170.f}), "Skip level", 66.f)
+        .button->onClick.add([&screen] { screen.OnSkipLevelPressed(); });
 
     RectTransform& noThanks = BottomCentre(offer, "NoThanksButton", 0.f, 150.f, {560.f, 130.f});
     AddPlainTextButton(noThanks, "No thanks", 52.f).onClick.add([&screen] { screen.OnBackToMenuPressed(); });

@@ -82,7 +82,7 @@ void GameScreen::UpdateCurrency() {
 
 void GameScreen::ShowEnd() {
     if (RemoteConfigLoader::ShopConfig.IsEnabled && _trailProgression) {
-        _trailProgression();
+        _trailProgression->Show();
         return;
     }
     // With the shop disabled, and while the scene has no trail popup, a won level goes straight to the win screen.

@@ -6,10 +6,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/screens/PopupTrailProgression.h"
 #include "game/screens/UIScreen.h"
 
 #include <array>
-#include <functional>
 
 /// The screen of a run: level label, the level's score, the coin counter, progress over the level's
 /// obstacles, and the coins the final gate multiplies. Its labels follow the score and coin stores by
@@ -27,9 +27,9 @@ public:
     engine::ObjectRef<engine::Label> _levelText;
     /// Progress over the level's obstacles, a filled image from 0 to 1.
     engine::ObjectRef<engine::Image> _progressionImage;
-    /// Opens the trail progression popup, which opens the win screen when it closes (scene data). Empty while
-    /// the scene has no popup: the win screen then opens directly.
-    std::function<void()> _trailProgression;
+    /// The trail progression popup, which opens the win screen when it closes (scene data). While the scene has
+    /// none the win screen opens directly.
+    engine::ObjectRef<PopupTrailProgression> _trailProgression;
     /// Holds the multiplier label.
     engine::ObjectRef<engine::GameObject> _coinMultiplierContainer;
     /// "x{0}"; where flying coins start.

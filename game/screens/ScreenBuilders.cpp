@@ -13,5 +13,7 @@ UIManager& ScreenBuilders::BuildScreens() {
     ui._menuScreen = &BuildMenuScreen(root);
     ui._winScreen = &BuildWinScreen(root);
     ui._failScreen = &BuildFailScreen(root);
+    // Over the win screen it leads to.
+    ui._gameScreen->_trailProgression = &BuildTrailPopup(root);
     return ui;
 }

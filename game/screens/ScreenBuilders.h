@@ -10,7 +10,7 @@ class Transform;
 /// Each screen fills the canvas it is built under; buttons are named so tools can find and click them.
 namespace ScreenBuilders {
 
-/// A root canvas holding the screen manager and the four screens: the game scene's UI.
+/// A root canvas holding the screen manager, the four screens and the trail popup: the game scene's UI.
 UIManager& BuildScreens();
 /// The menu: level label or bonus banner, play, the shop row and the settings panel.
 MenuScreen& BuildMenuScreen(engine::Transform& canvas);
@@ -20,5 +20,7 @@ GameScreen& BuildGameScreen(engine::Transform& canvas);
 FailScreen& BuildFailScreen(engine::Transform& canvas);
 /// The win screen's object (its contents are made elsewhere).
 WinScreen& BuildWinScreen(engine::Transform& canvas);
+/// The trail progression popup (named "TrailPopup", buttons "GetItButton" and "LoseItButton"), hidden.
+PopupTrailProgression& BuildTrailPopup(engine::Transform& canvas);
 
 }  // namespace ScreenBuilders

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Sprite.h"
+#include "game/screens/ScreenLinks.h"
 
 #include <algorithm>
 
@@ -111,6 +112,15 @@ ButtonParts AddTextButton(RectTransform& r, const std::string& text, float textS
         content.setOffsetMin({32.f, 0.f});
         content.setOffsetMax({-32.f, 0.f});
         AddLabel(content, text, textSize, textColor, engine::TextAnchor::MiddleCenter, true, textColor == White);
+    }
+    return parts;
+}
+
+ButtonParts AddRewardedButton(RectTransform& r, const std::string& text, float textSize) {
+    ButtonParts parts = AddTextButton(r, text, textSize, Purple, PurpleEdge, true, engine::IconId::VideoCamera);
+    if (ScreenLinks::DecorateRewardedButton) {
+        engine::Image* picture = parts.face->find("Icon")->gameObject().getComponent<engine::Image>();
+        ScreenLinks::DecorateRewardedButton(*parts.button, *picture);
     }
     return parts;
 }

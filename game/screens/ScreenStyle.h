@@ -70,6 +70,8 @@ ButtonParts AddButton(engine::RectTransform& r, glm::vec4 face, glm::vec4 edge);
 ButtonParts AddTextButton(engine::RectTransform& r, const std::string& text, float textSize, glm::vec4 face,
                           glm::vec4 edge, bool withIcon = false, engine::IconId icon = engine::IconId::Play,
                           glm::vec4 textColor = White);
+/// A purple rewarded-video button with the video camera, given the loading look when one is linked.
+ButtonParts AddRewardedButton(engine::RectTransform& r, const std::string& text, float textSize);
 /// A plain-text button ("no thanks"): no fill, a generous touch area.
 engine::Button& AddPlainTextButton(engine::RectTransform& r, const std::string& text, float textSize);
 

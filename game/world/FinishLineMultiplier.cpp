@@ -6,10 +6,16 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
+
 void FinishLineMultiplier::Start() {
     if (_particleContainer) _particleContainer->setActive(false);
     _isPassed = false;
-    _multiplierText = fmt::format("x{0}", ScoreMultiplier);
+    if (_multiplierText) {
+        char text[16];
+        const auto written = fmt::format_to_n(text, sizeof text, "x{0}", ScoreMultiplier);
+        _multiplierText->setText(std::string_view(text, static_cast<std::size_t>(written.out - text)));
+    }
     if (!_rotate) {
         if (_container) _container->transform().setLocalEulerAngles({0.f, 0.f, 45.f});
         return;

@@ -4,17 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/WorldText.h"
 #include "game/world/IPlayerTriggerArea.h"
-
-#include <string>
 
 /// One finish gate: shows its multiplier, may swing across the tube, and reports to the game flow once
 /// when the ball passes through its opening or runs into its solid part.
 class FinishLineMultiplier : public engine::Component, public IPlayerTriggerArea {
 public:
-    /// Text of the gate's multiplier label ("x3"). The engine has no 3D text yet, so the gate shows its
-    /// multiplier through its colour and this text is what a label would show.
-    std::string _multiplierText;
+    /// The label on the gate's panel; its text is set to the multiplier ("x3") when the gate starts.
+    engine::ObjectRef<engine::WorldText> _multiplierText;
     /// The part of the gate that swings.
     engine::ObjectRef<engine::GameObject> _container;
     /// Celebration particles, shown when the gate is reached.

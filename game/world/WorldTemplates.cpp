@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/render/SkinPattern.h"
+#include "engine/ui/WorldText.h"
 #include "game/flow/Rotator.h"
 #include "game/world/CameraController.h"
 #include "game/world/CoinTriggerArea.h"
@@ -20,6 +21,7 @@
 #include "game/world/ObstacleTriggerArea.h"
 #include "game/world/ParticlesOnEnable.h"
 #include "game/world/PlayerController.h"
+#include "game/world/PlayerScoreDisplay.h"
 #include "game/world/SkinObjectLibrary.h"
 #include "game/world/TubeController.h"
 
@@ -65,6 +67,12 @@ MaterialPtr TubeSkin(const char* name, glm::vec4 a, glm::vec4 b, bool checks, in
     return m;
 }
 
+// The heavy cut of the UI's sans, read from far down the tube; the bold one when it is missing.
+FontPtr WorldFont() {
+    FontPtr font = Font::load("Inter-Black");
+    return font ? font : Font::load("Inter-Bold");
+}
+
 ObstacleTriggerArea& AddTrigger(GameObject& o, ObstacleTriggerArea::CollisionType type) {
     auto& area = o.addComponent<ObstacleTriggerArea>();
     area.Type = type;
@@ -107,6 +115,19 @@ FinishLineMultiplier& BuildGate(Transform& parent, float z, int multiplier, bool
     GameObject& glass = GameObject::create("Panel", &opening.transform());
     glass.transform().setLocalPosition({0.f, -R + 1.1f, 0.f});
     glass.addComponent<MeshRenderer>(panel, Glass("GatePanel", glm::vec4(glm::vec3(color), 0.35f)));
+    // The multiplier on the panel, a little in front of it (and of the simple finish's rim). It swings with the
+    // panel but stays upright to the approaching camera, so it reads at every point of the swing; white on a
+    // dark rim of the gate's colour reads through the glass and over the stripes behind.
+    GameObject& label = GameObject::create("Label", &glass.transform());
+    label.transform().setLocalPosition({0.f, 0.f, -0.3f});
+    auto& text = label.addComponent<WorldText>();
+    text.font = WorldFont();
+    text.size = 1.5f;
+    text.billboard = true;
+    text.outline = true;
+    text.outlineColor = glm::vec4(glm::vec3(color) * 0.35f, 1.f);
+    text.outlineWidth = 0.07f;
+    multiplierGate._multiplierText = &text;
 
     GameObject& confetti = GameObject::create("Confetti", &gate.transform());
     confetti.transform().setLocalPosition({0.f, -R + 0.5f, 0.f});
@@ -351,6 +372,28 @@ PlayerController& WorldTemplates::BuildPlayer(Transform* parent) {
     player.DefaultBallSkin = ballSkin;
     player.DefaultTrailSkin = trailSkin;
     return player;
+}
+
+PlayerScoreDisplay& WorldTemplates::BuildPlayerScoreDisplay(PlayerController& player) {
+    GameObject& root = GameObject::create("PlayerScoreDisplay");
+    auto& display = root.addComponent<PlayerScoreDisplay>();
+    display.Player = &player;
+    // Gold figures with a dark rim, standing on the point above the ball and facing the camera. Over the
+    // world: the obstacle just passed is still between the camera and the ball while the figure is up.
+    auto& figure = root.addComponent<WorldText>();
+    figure.font = WorldFont();
+    figure.size = 0.6f;
+    figure.alignment = TextAnchor::LowerCenter;
+    figure.billboard = true;
+    figure.fog = false;
+    figure.depthTest = false;
+    figure.color = rgb(0xFFD54A);
+    figure.outline = true;
+    figure.outlineColor = rgb(0x2B1D05);
+    figure.outlineWidth = 0.04f;
+    display.Text = &figure;
+    root.setActive(false);
+    return display;
 }
 
 CameraController& WorldTemplates::BuildCamera(PlayerController& player) {

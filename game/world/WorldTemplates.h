@@ -14,6 +14,7 @@
 class CameraController;
 class LevelManager;
 class PlayerController;
+class PlayerScoreDisplay;
 class TubeController;
 
 /// The authored look and data of the level world, for scene builders and tests: the tube segment and
@@ -49,6 +50,8 @@ public:
 
     /// Builds the ball hierarchy under `parent` with its default skin and trail.
     static PlayerController& BuildPlayer(engine::Transform* parent = nullptr);
+    /// Builds the score figure that pops up over `player`'s ball, switched off until an obstacle is passed.
+    static PlayerScoreDisplay& BuildPlayerScoreDisplay(PlayerController& player);
     /// Builds the game camera behind and above the ball (turning with it) and its shake controller.
     static CameraController& BuildCamera(PlayerController& player);
     /// Registers the ball and trail skin objects that the shop's items name.

@@ -7,6 +7,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 
 namespace engine {
@@ -67,7 +68,7 @@ void setBlend(BlendMode blend) {
 }  // namespace
 
 struct GlDevice::Impl {
-    Program lit, unlit, dynamic;
+    Program lit, unlit, dynamic, glyph;
     bool programsOk = false;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GLuint> textures;
@@ -76,11 +77,14 @@ struct GlDevice::Impl {
     GLsizeiptr instanceCapacity = 0;
     GLuint dynamicVao = 0, dynamicBuffer = 0;
     GLsizeiptr dynamicCapacity = 0;
+    GLuint glyphVao = 0, glyphBuffer = 0;
+    GLsizeiptr glyphCapacity = 0;
 
     void createAll() {
         programsOk = lit.link(glsl::meshVertex, glsl::litFragment) &&
                      unlit.link(glsl::meshVertex, glsl::unlitFragment) &&
-                     dynamic.link(glsl::dynamicVertex, glsl::dynamicFragment);
+                     dynamic.link(glsl::dynamicVertex, glsl::dynamicFragment) &&
+                     glyph.link(glsl::glyphVertex, glsl::glyphFragment);
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &dynamicVao);
         glGenBuffers(1, &dynamicBuffer);
@@ -96,16 +100,36 @@ struct GlDevice::Impl {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
         glBindVertexArray(0);
+        createGlyphArrays();
         instanceCapacity = 0;
         dynamicCapacity = 0;
+        glyphCapacity = 0;
+    }
+
+    void createGlyphArrays() {
+        glGenVertexArrays(1, &glyphVao);
+        glGenBuffers(1, &glyphBuffer);
+        glBindVertexArray(glyphVao);
+        glBindBuffer(GL_ARRAY_BUFFER, glyphBuffer);
+        const auto stride = static_cast<GLsizei>(sizeof(GlyphVertex));
+        auto attribute = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, std::size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, type, normalized, stride, reinterpret_cast<void*>(offset));
+        };
+        attribute(0, 3, GL_FLOAT, GL_FALSE, offsetof(GlyphVertex, position));
+        attribute(1, 2, GL_FLOAT, GL_FALSE, offsetof(GlyphVertex, uv));
+        attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(GlyphVertex, color));
+        attribute(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(GlyphVertex, outlineColor));
+        attribute(4, 2, GL_FLOAT, GL_FALSE, offsetof(GlyphVertex, params));
+        glBindVertexArray(0);
     }
 
     void forgetAll() {
         meshes.clear();
         textures.clear();
         targets.clear();
-        lit = unlit = dynamic = Program{};
-        instanceBuffer = dynamicVao = dynamicBuffer = 0;
+        lit = unlit = dynamic = glyph = Program{};
+        instanceBuffer = dynamicVao = dynamicBuffer = glyphVao = glyphBuffer = 0;
         programsOk = false;
     }
 
@@ -113,11 +137,13 @@ struct GlDevice::Impl {
         for (auto& [id, m] : meshes) deleteMesh(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t);
         for (auto& [id, t] : targets) deleteTarget(t);
-        for (Program* p : {&lit, &unlit, &dynamic})
+        for (Program* p : {&lit, &unlit, &dynamic, &glyph})
             if (p->id) glDeleteProgram(p->id);
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteBuffers(1, &dynamicBuffer);
         glDeleteVertexArrays(1, &dynamicVao);
+        glDeleteBuffers(1, &glyphBuffer);
+        glDeleteVertexArrays(1, &glyphVao);
         forgetAll();
     }
 
@@ -226,6 +252,22 @@ struct GlDevice::Impl {
         glUniform2fv(p.fogRange, 1, &pass.fogRange[0]);
         glUniform1i(p.texture, 0);
     }
+
+    // World text: blended over what is drawn, depth-tested against it (unless it goes over the world)
+    // without writing depth, both sides.
+    void drawGlyphs(const GlyphBatch& batch, const CameraPass& pass) {
+        if (!batch.depthTest) glDisable(GL_DEPTH_TEST);
+        glUseProgram(glyph.id);
+        frameUniforms(glyph, pass);
+        glUniform1f(glyph.fog, batch.fog ? 1.f : 0.f);
+        glDisable(GL_CULL_FACE);
+        setBlend(BlendMode::Transparent);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batch.texture ? textureFor(*batch.texture) : 0);
+        glBindVertexArray(glyphVao);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(batch.vertexCount));
+        if (!batch.depthTest) glEnable(GL_DEPTH_TEST);
+    }
 };
 
 GlDevice::GlDevice() : impl(std::make_unique<Impl>()) {
@@ -266,6 +308,11 @@ int GlDevice::execute(const DrawList& list) {
     if (dynamicBytes > d.dynamicCapacity) d.dynamicCapacity = dynamicBytes * 2;
     glBufferData(GL_ARRAY_BUFFER, d.dynamicCapacity, nullptr, GL_STREAM_DRAW);
     if (dynamicBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, dynamicBytes, list.dynamicVertices.data());
+    const auto glyphBytes = static_cast<GLsizeiptr>(list.glyphVertices.size() * sizeof(GlyphVertex));
+    glBindBuffer(GL_ARRAY_BUFFER, d.glyphBuffer);
+    if (glyphBytes > d.glyphCapacity) d.glyphCapacity = glyphBytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, d.glyphCapacity, nullptr, GL_STREAM_DRAW);
+    if (glyphBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, glyphBytes, list.glyphVertices.data());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -287,7 +334,18 @@ int GlDevice::execute(const DrawList& list) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         const Program* current = nullptr;
+        std::uint32_t glyph = pass.firstGlyph;
+        const std::uint32_t glyphEnd = pass.firstGlyph + pass.glyphCount;
+        // Glyph batches due before mesh batch `b` (all that are left, at the pass's end).
+        const auto glyphsBefore = [&](std::uint32_t b) {
+            for (; glyph < glyphEnd && list.glyphBatches[glyph].beforeBatch <= b; ++glyph) {
+                d.drawGlyphs(list.glyphBatches[glyph], pass);
+                current = nullptr;
+                ++calls;
+            }
+        };
         for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+            glyphsBefore(b);
             const MeshBatch& batch = list.batches[b];
             const Program& p = batch.state.shader == ShaderKind::Lit ? d.lit : d.unlit;
             if (&p != current) {
@@ -328,6 +386,7 @@ int GlDevice::execute(const DrawList& list) {
                                     static_cast<GLsizei>(batch.instanceCount));
             ++calls;
         }
+        glyphsBefore(pass.firstBatch + pass.batchCount);
         if (pass.dynamicCount > 0) {
             glUseProgram(d.dynamic.id);
             d.frameUniforms(d.dynamic, pass);
@@ -343,6 +402,7 @@ int GlDevice::execute(const DrawList& list) {
                 ++calls;
             }
         }
+        glyphsBefore(GlyphBatch::kOverTheWorld);  // text over the world, after its particles and trails
         glBindVertexArray(0);
     }
     glDepthMask(GL_TRUE);

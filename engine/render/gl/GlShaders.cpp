@@ -138,4 +138,57 @@ void main() {
 }
 )";
 
+const char* const glyphVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in vec2 aParams;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+out vec2 vParams;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vOutline = aOutline;
+    vParams = aParams;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const glyphFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+in vec2 vParams;  // outline width, extra softness (field units)
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFog;
+out vec4 outColor;
+void main() {
+    // The field's change across one pixel sets the edge's softness, so the edge stays about a pixel wide
+    // whether the glyph covers ten pixels or five hundred.
+    float field = texture(uTexture, vUv).a;
+    float pixel = max(fwidth(field) * 0.7, 1e-4);
+    float fill = smoothstep(0.5 - pixel, 0.5 + pixel, field) * vColor.a;
+    float edge = 0.5 - vParams.x;
+    float soft = pixel + vParams.y;
+    float outline = smoothstep(edge - soft, edge + soft, field) * vOutline.a;
+    // Fill over outline in one pass: no seam where they meet and no overlap where glyphs touch.
+    float alpha = fill + outline * (1.0 - fill);
+    if (alpha <= 0.002) discard;
+    vec3 color = (vColor.rgb * fill + vOutline.rgb * outline * (1.0 - fill)) / alpha;
+    float fog = uFog * smoothstep(uFogRange.x, uFogRange.y, length(uCamera - vWorld));
+    outColor = vec4(mix(color, uFogColor, fog), alpha);
+}
+)";
+
 }  // namespace engine::glsl

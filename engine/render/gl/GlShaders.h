@@ -14,5 +14,8 @@ extern const char* const unlitFragment;
 /// Particles and trails: world-space vertices with colour and uv.
 extern const char* const dynamicVertex;
 extern const char* const dynamicFragment;
+/// World text: distance-field glyph quads with a fill, an outline and fog.
+extern const char* const glyphVertex;
+extern const char* const glyphFragment;
 
 }  // namespace engine::glsl

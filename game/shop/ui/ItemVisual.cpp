@@ -12,6 +12,11 @@ void ItemVisual::Init(Item* newItem, bool displayShadowIcon) {
     item = newItem;
     if (item) gameObject().setName(item->Name());
     shouldDisplayShadowIcon = displayShadowIcon;
+    // From creation rather than from Start: a tile whose tab has never been shown must still follow an unlock
+    // made outside the shop (the trail popup), or that item would be neither selected nor drawn unlocked.
+    if (!_unlockSubscription)
+        _unlockSubscription =
+            Shop::itemUnlocked.subscribe([this](Item* i, bool autoSelect) { OnItemUnlocked(i, autoSelect); });
     InitUI();
 }
 
@@ -25,13 +30,12 @@ void ItemVisual::InitUI() {
     if (t && item && item->IsUsed()) t->setIsOn(true);
 }
 
-void ItemVisual::Start() {
-    _unlockSubscription =
-        Shop::itemUnlocked.subscribe([this](Item* i, bool autoSelect) { OnItemUnlocked(i, autoSelect); });
-}
+// A tile destroyed before it was ever active gets no OnDestroy; its subscription goes with it here.
+ItemVisual::~ItemVisual() { Shop::itemUnlocked.unsubscribe(_unlockSubscription); }
 
 void ItemVisual::OnDestroy() {
     Shop::itemUnlocked.unsubscribe(_unlockSubscription);
+    _unlockSubscription = 0;
     if (engine::Toggle* t = toggle.get(); t && _toggleListener) t->onValueChanged.remove(_toggleListener);
 }
 

@@ -31,6 +31,9 @@ public:
     Item* item = nullptr;
     bool shouldDisplayShadowIcon = false;
 
+    ~ItemVisual() override;
+
+    /// Binds the tile to its item and follows the item's unlocks from now on, shown or not.
     void Init(Item* item, bool displayShadowIcon);
     void InitUI();
     bool IsSelected() const { return isSelected; }
@@ -44,7 +47,6 @@ public:
     void UpdateUI();
 
 protected:
-    void Start() override;
     void OnDestroy() override;
 
 private:

@@ -76,6 +76,9 @@ TEST_F(GameFlow, PassingAnObstacleCountsItAndShowsTheScoreAboveTheBall) {
 }
 
 TEST_F(GameFlow, FinalGateMultipliesCoinsAndScoreThenOpensTheWinScreenAfterTheInterstitial) {
+    // Without the shop the end screen is the win screen itself; with it the trail popup comes first
+    // (tests/game/screens).
+    RemoteConfigLoader::ShopConfig.IsEnabled = false;
     struct Case {
         int multiplier;
         int coins;
@@ -152,6 +155,8 @@ TEST_F(GameFlow, ReviveClearsTheObstaclesAroundTheBallAndCountsThemAsPassed) {
 }
 
 TEST_F(GameFlow, LeavingALevelReportsItsEndAndReloadsTheScene) {
+    // The win screen, which counts the coins, follows the interstitial directly without the shop.
+    RemoteConfigLoader::ShopConfig.IsEnabled = false;
     struct Case {
         const char* path;
         int level;

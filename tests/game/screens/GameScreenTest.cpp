@@ -149,15 +149,21 @@ TEST_F(InGameScreen, TheFinalMultiplierFliesItsCoinsIntoTheCounter) {
 }
 
 TEST_F(InGameScreen, AWonLevelEndsThroughTheTrailPopupOnlyWithTheShopEnabled) {
-    for (const bool shop : {true, false}) {
-        SCOPED_TRACE(shop);
-        RemoteConfigLoader::ShopConfig.IsEnabled = shop;
+    struct Case {
+        bool shop;
+        bool scenePopup;
+        bool popupShown;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "shop " << c.shop << ", popup in the scene " << c.scenePopup);
+        RemoteConfigLoader::ShopConfig.IsEnabled = c.shop;
         Play();
-        int popups = 0;
-        Run()._trailProgression = [&] { ++popups; };
+        PopupTrailProgression& popup = *Run()._trailProgression;
+        if (!c.scenePopup) Run()._trailProgression = nullptr;
         UI().OpenEndScreen();
-        EXPECT_EQ(popups, shop ? 1 : 0);
-        EXPECT_EQ(Screens(), (std::vector<bool>{false, shop, !shop, false}));
+        EXPECT_EQ(popup.IsShown(), c.popupShown);
+        // The popup comes over the run; the win screen follows when it closes.
+        EXPECT_EQ(Screens(), (std::vector<bool>{false, c.popupShown, !c.popupShown, false}));
     }
 }
 

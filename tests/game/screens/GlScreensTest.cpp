@@ -153,4 +153,30 @@ TEST_F(GlScreens, WinScreenCountsClimbsOffersTheBarAndLeaves) {
     EXPECT_TRUE(Greenish(At(end, {300.f, 1685.f}))) << "continue";
 }
 
+TEST_F(GlScreens, TrailPopupOfferAfterAWonLevel) {
+    // The fifth step of Trail Rainbow: the fill completes and the trail is offered.
+    engine::Settings::setInt("current_level_index", 6);
+    engine::Settings::setInt(PopupTrailProgression::UnlockTrailPrefixKey, 101);
+    engine::Settings::setInt(PopupTrailProgression::PreviousLevelKey, 4);
+    recording->SetRewardedAvailable(true);
+    LoadGame();
+    Frames(30);
+    Tap("PlayButton");
+    engine::GameObject::create("Pilot").addComponent<Autopilot>();
+    Frames(120);
+    ASSERT_EQ(Game().GameState, State::RUNNING);
+    Game().PassMultiplier(2, true);
+    for (int i = 0; i < 300 && recording->PendingInterstitials() == 0; ++i) Frames(1);
+    ASSERT_TRUE(recording->CompleteInterstitial());
+    PopupTrailProgression& popup = *UI()._gameScreen->_trailProgression;
+    ASSERT_TRUE(popup.IsShown());
+    Frames(30);  // before the fill: the step's first four fifths in colour, the rest in black
+    Shot("screens_trail_popup_fill.png");
+    Frames(75 + 160);  // the rest of the fill, then the lose-it button's wait and its pop
+    ASSERT_TRUE(popup._loseItBtn->gameObject().activeSelf());
+    const auto offer = Shot("screens_trail_popup.png");
+    EXPECT_TRUE(Purplish(At(offer, {300.f, 1580.f}))) << "the get-it button";
+    EXPECT_TRUE(White(At(offer, {180.f, 1100.f}))) << "the card";
+}
+
 }  // namespace

@@ -46,8 +46,11 @@ TEST_F(CoinsAndGates, GatesShowTheirMultiplierAndSwingOrStandAtFortyFiveDegrees)
     LoadGame();
     const auto gates = Gates();
     ASSERT_EQ(gates.size(), 4u);
-    EXPECT_EQ(gates[0]->_multiplierText, "x2");
-    EXPECT_EQ(gates[3]->_multiplierText, "x5");
+    EXPECT_EQ(gates[0]->_multiplierText->text(), "x2");
+    EXPECT_EQ(gates[3]->_multiplierText->text(), "x5");
+    EXPECT_EQ(gates[3]->_multiplierText->glyphs().size(), 2u) << "an x and a 5 laid out in the gate's font";
+    EXPECT_TRUE(gates[3]->_multiplierText->transform().isChildOf(gates[3]->_container->transform()))
+        << "the label swings with its panel";
     EXPECT_TRUE(gates[3]->IsFinalMultiplier);
     EXPECT_FALSE(gates[0]->_particleContainer->activeSelf());
 
@@ -77,7 +80,7 @@ TEST_F(CoinsAndGates, GatesShowTheirMultiplierAndSwingOrStandAtFortyFiveDegrees)
     LoadGame();
     const auto simple = Gates();
     ASSERT_EQ(simple.size(), 1u);
-    EXPECT_EQ(simple[0]->_multiplierText, "x1");
+    EXPECT_EQ(simple[0]->_multiplierText->text(), "x1");
     EXPECT_NEAR(simple[0]->_container->transform().localEulerAngles().z, 45.f, 1e-3f);
 }
 

@@ -38,7 +38,8 @@ TEST_F(WholeLevel, APilotedRunPassesEveryObstacleAndWinsAtTheFinalGate) {
 
         for (int frame = 0; frame < 60 * 3 && recording->PendingInterstitials() == 0; ++frame) step(1, 1.f / 60.f);
         ASSERT_TRUE(recording->CompleteInterstitial());
-        step(1, 1.f / 60.f);
+        // The trail popup comes first and closes by itself after its step.
+        for (int frame = 0; frame < 60 * 6 && !UI()._winScreen->gameObject().activeSelf(); ++frame) step(1, 1.f / 60.f);
         EXPECT_EQ(Screens(), (std::vector<bool>{false, false, true, false}));
 
         Game().BackToMenuAfterWin();

@@ -86,6 +86,31 @@ TEST_F(ShopScreenTest, AnUnlockWithAutoSelectMovesTheSelectionToTheBallThePrevie
     EXPECT_NEAR(screen.previewCamera->orthographicSize, 2.f * std::sqrt(3.f) * 0.45f / 2.f, 0.01f);
 }
 
+TEST_F(ShopScreenTest, AnUnlockMadeBeforeTheShopWasEverOpenedSelectsTheItemAndShowsOnItsTile) {
+    buildAuthoredShop(0);
+    std::vector<std::pair<std::string, bool>> changes;
+    Shop::selectionChanged.subscribe([&](Item* item, bool on) { changes.emplace_back(item->Name(), on); });
+    Item* comet = Shop::GetItems(1)[0];
+    ASSERT_FALSE(comet->IsMaxedOut());
+    ASSERT_EQ(Shop::GetSelectedItem(1), nullptr) << "no trail is owned yet";
+
+    // As the trail popup does at the end of a level, with the shop never shown.
+    Shop::UnlockItem(comet, true, true);
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, bool>>{{"Trail Comet", true}}));
+    EXPECT_EQ(Shop::GetSelectedItem(1), comet);
+
+    Shop::Show(Shop::GetCategory(1));
+    step(1, 1.f / 60.f);
+    UI::ItemVisual* tile = tileOf(comet);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->gameObject().activeInHierarchy());
+    EXPECT_TRUE(tile->toggle->interactable()) << "drawn unlocked";
+    EXPECT_EQ(tile->icon->sprite.get(), UI::ShopIcons::Find("trail_comet").get());
+    EXPECT_TRUE(tile->toggle->isOn());
+    EXPECT_TRUE(highlighted(*tile));
+    EXPECT_FALSE(highlighted(*tileOf(Shop::GetItems(1)[1])));
+}
+
 TEST_F(ShopScreenTest, LockedTilesShowAPlaceholderOrTheirSilhouetteAndCountTheirSteps) {
     for (const bool silhouettes : {false, true}) {
         SCOPED_TRACE(silhouettes);
