@@ -142,8 +142,8 @@ void SimRunner::Press(glm::vec2 point) {
     pendingUp = point;
 }
 
-bool SimRunner::TryTap(const std::string& spec, std::string& problem) {
-    const SimTouch::Target target = SimTouch::CheckTap(spec);
+bool SimRunner::TryTap(const std::string& wanted, std::string& problem) {
+    const SimTouch::Target target = SimTouch::CheckTap(wanted);
     problem = target.problem;
     if (!problem.empty()) return false;
     Press(target.inputPoint);

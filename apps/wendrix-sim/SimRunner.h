@@ -61,8 +61,8 @@ private:
     Status Failed(const SimAction& a, const std::string& why);
     /// Presses at `point` now; the finger comes up before the next actions, a frame later.
     void Press(glm::vec2 point);
-    /// Taps `spec` when a tap would press it; false with `problem` set otherwise.
-    bool TryTap(const std::string& spec, std::string& problem);
+    /// Taps `wanted` when a tap would press it; false with `problem` set otherwise.
+    bool TryTap(const std::string& wanted, std::string& problem);
     void SetAutopilot(bool on);
     bool ApplyRemoteConfig(const nlohmann::ordered_json& records, std::string& problem);
     const std::vector<nlohmann::ordered_json>& JournalLines();

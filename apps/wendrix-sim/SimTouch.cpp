@@ -57,18 +57,18 @@ std::string PathOf(const engine::GameObject& object) {
     return path;
 }
 
-Target Locate(const std::string& spec) {
+Target Locate(const std::string& wanted) {
     Target out;
-    std::string path = spec;
+    std::string path = wanted;
     int index = 1;
-    if (const auto hash = spec.rfind('#'); hash != std::string::npos) {
-        const std::string n = spec.substr(hash + 1);
+    if (const auto hash = wanted.rfind('#'); hash != std::string::npos) {
+        const std::string n = wanted.substr(hash + 1);
         auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), index);
         if (ec != std::errc() || end != n.data() + n.size() || index < 1) {
-            out.problem = fmt::format("\"{}\": after # comes which active match to take, from 1", spec);
+            out.problem = fmt::format("\"{}\": after # comes which active match to take, from 1", wanted);
             return out;
         }
-        path = spec.substr(0, hash);
+        path = wanted.substr(0, hash);
     }
     const std::vector<std::string> parts = split(path, '/');
     std::vector<engine::GameObject*> named;
@@ -92,7 +92,7 @@ Target Locate(const std::string& spec) {
         return out;
     }
     if (index > static_cast<int>(active.size())) {
-        out.problem = fmt::format("{} asks for active match {} of {}", spec, index, active.size());
+        out.problem = fmt::format("{} asks for active match {} of {}", wanted, index, active.size());
         return out;
     }
     out.object = active[static_cast<std::size_t>(index - 1)];
@@ -111,8 +111,8 @@ Target Locate(const std::string& spec) {
     return out;
 }
 
-Target CheckTap(const std::string& spec) {
-    Target out = Locate(spec);
+Target CheckTap(const std::string& wanted) {
+    Target out = Locate(wanted);
     if (!out.problem.empty()) return out;
     const std::string path = PathOf(*out.object);
     if (const DevelopmentBackend* dev = DevelopmentBackend::Current()) {

@@ -23,10 +23,10 @@ struct Target {
 
 /// Resolves "Name", a path suffix "Parent/Name" and "Name#2" (the second active match) to an object active in
 /// the hierarchy; the first active match when several share the name.
-Target Locate(const std::string& spec);
+Target Locate(const std::string& wanted);
 /// Locate, then what a tap at the centre would reach: an ad or privacy screen over the game, another control
 /// on top, nothing that takes taps, or a control that is not interactable all count as problems.
-Target CheckTap(const std::string& spec);
+Target CheckTap(const std::string& wanted);
 /// "Root/Parent/Name" of an object.
 std::string PathOf(const engine::GameObject& object);
 
