@@ -239,9 +239,11 @@ nlohmann::ordered_json GameProbe::Dump() const {
     nlohmann::ordered_json timing;
     std::vector<float> sorted = frameMs;
     std::sort(sorted.begin(), sorted.end());
+    const auto worst = std::max_element(frameMs.begin(), frameMs.end());
     timing["frames"] = sorted.size();
     timing["medianMs"] = sorted.empty() ? 0.0 : std::round(sorted[sorted.size() / 2] * 1000.0) / 1000.0;
     timing["worstMs"] = sorted.empty() ? 0.0 : std::round(sorted.back() * 1000.0) / 1000.0;
+    timing["worstFrame"] = worst == frameMs.end() ? 0 : (worst - frameMs.begin()) + 1;
     dump["timing"] = std::move(timing);
     dump["dataFolder"] = engine::DataFolder();
     return dump;
