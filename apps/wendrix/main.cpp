@@ -1,11 +1,13 @@
 // The game: a loader scene starts the SDK and the remote configuration, then
 // the game scene plays level after level.
-//   wendrix [--offscreen | --headless] [--frames N] [--screenshot FILE.png] [--sandbox]
+//   wendrix [--offscreen | --headless] [--frames N] [--screenshot FILE.png] [--sandbox] [--record FILE.json]
 // Windowed by default; --offscreen draws without a display (for pictures),
 // --headless runs the same components with nothing drawn. With --frames the
 // run stops after N frames (fixed 1/60 s steps off the window); --screenshot
-// saves the last frame. --sandbox opens the engine's showcase scene instead.
+// saves the last frame. --sandbox opens the engine's showcase scene instead. --record writes the session
+// (seed, frame clock, every finger and back event, pauses, SDK steering) for `wendrix-sim --replay`.
 
+#include "Recording.h"
 #include "Sandbox.h"
 
 #include "engine/async/MainThread.h"
@@ -21,6 +23,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -31,6 +34,7 @@ struct Options {
     int frames = -1;
     std::string screenshot;
     bool sandbox = false;
+    std::string record;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -48,6 +52,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.screenshot = argv[++i];
         else if (flag == "--sandbox")
             options.sandbox = true;
+        else if (flag == "--record" && i + 1 < argc)
+            options.record = argv[++i];
         else
             return false;
     }
@@ -61,7 +67,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: wendrix [--offscreen | --headless] [--frames N] [--screenshot FILE.png] [--sandbox]\n");
+                     "usage: wendrix [--offscreen | --headless] [--frames N] [--screenshot FILE.png] [--sandbox] "
+                     "[--record FILE.json]\n");
         return 2;
     }
     MainThread::markCurrentThread();
@@ -73,10 +80,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     Time::setTargetFrameRate(60);
+    // A recorded session starts from a seed of its own, before anything draws a number.
+    SessionRecorder recorder;
+    const bool recording = !options.record.empty() && !options.sandbox;
+    if (recording) {
+        const glm::ivec2 screen = Application::drawableSize();
+        recorder.Begin(std::random_device{}(), screen.x, screen.y);
+    }
     // The publisher SDK starts with the app; its debug menu (F1) and ad overlays draw above the game.
     // The ad network's bridge joins the SDK's mediation start-up, so it must be registered first.
     Pelkin::KIV::RegisterKivWithSdk();
     Gravlet::Initialize();
+    if (recording) recorder.AttachSdk();
     SdkDebugMenu::Install();
     if (options.sandbox) {
         sandbox::registerScene();
@@ -89,12 +104,14 @@ int main(int argc, char** argv) {
 
     const bool fixed = options.mode != RunMode::Windowed;
     int frame = 0;
+    int status = 0;
     while (options.frames < 0 || frame < options.frames) {
         const bool more = fixed ? Application::runFrame(1.f / 60.f) : Application::runFrame();
+        if (recording) recorder.AfterFrame();
         if (!more) break;
         ++frame;
     }
-    int status = 0;
+    if (recording && !recorder.Finish(options.record)) status = 1;
     if (!options.screenshot.empty()) {
         if (Application::saveScreenshot(options.screenshot))
             Log::info("wendrix: saved {}", options.screenshot);

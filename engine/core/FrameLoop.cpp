@@ -66,6 +66,8 @@ void FrameLoop::Step(float deltaSeconds) {
     frame(deltaSeconds, Time::realtimeSinceStartup() + std::max(0.f, deltaSeconds));
 }
 
+void FrameLoop::Step(float deltaSeconds, double realtimeNow) { frame(deltaSeconds, realtimeNow); }
+
 void FrameLoop::run(int count, float deltaSeconds) {
     for (int i = 0; i < count; ++i) Step(deltaSeconds);
 }

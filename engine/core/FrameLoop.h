@@ -6,12 +6,12 @@ namespace engine {
 
 /// Points in a frame where engine modules (tweens, physics, rendering) hook in.
 enum class FramePhase {
-    AfterUpdate,     ///< after every Update: tweens, contact detection
-    AfterRoutines,   ///< after routines, tasks and timers resumed
-    AfterLateUpdate, ///< after every LateUpdate
-    EndOfFrame,      ///< after destructions and a pending scene load
-    Render,          ///< draw the frame
-    Shutdown,        ///< the loop is shutting down (or a test resets the engine)
+    AfterUpdate,      ///< after every Update: tweens, contact detection
+    AfterRoutines,    ///< after routines, tasks and timers resumed
+    AfterLateUpdate,  ///< after every LateUpdate
+    EndOfFrame,       ///< after destructions and a pending scene load
+    Render,           ///< draw the frame
+    Shutdown,         ///< the loop is shutting down (or a test resets the engine)
 };
 
 /// The application loop. One frame runs, in order: time, main-thread posts,
@@ -25,6 +25,9 @@ public:
     /// Runs one frame with a fixed step of `deltaSeconds` unscaled seconds; real
     /// time advances by the same step, so fixed-step runs are repeatable.
     static void Step(float deltaSeconds);
+    /// Runs one frame with a step of `deltaSeconds` at real time `realtimeNow` (seconds since start-up): a
+    /// replayed session repeats the recorded clock, and a headless run can let real time pass without frames.
+    static void Step(float deltaSeconds, double realtimeNow);
     /// Runs frames with `count` steps of `deltaSeconds`.
     static void run(int count, float deltaSeconds);
     /// Runs one frame measured against the wall clock (the game's driver):

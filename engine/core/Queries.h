@@ -2,6 +2,9 @@
 
 #include "engine/core/Lifecycle.h"
 
+#include <string_view>
+#include <vector>
+
 namespace engine {
 
 /// The first component of type T, in creation order, whose object is active in
@@ -24,6 +27,13 @@ int countAll() {
     for (Component* c : detail::world().components)
         if (c != nullptr && dynamic_cast<T*>(c) && !c->gameObject().isDestroyQueued()) ++count;
     return count;
+}
+
+/// Appends every object named `name` across the loaded scenes, active or not, in creation order, to `out`,
+/// leaving out those queued for destruction (automation finds the controls it taps by name).
+inline void findObjectsNamed(std::string_view name, std::vector<GameObject*>& out) {
+    for (GameObject* o : detail::world().objects)
+        if (o != nullptr && !o->isDestroyQueued() && o->name() == name) out.push_back(o);
 }
 
 }  // namespace engine

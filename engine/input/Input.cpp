@@ -70,6 +70,7 @@ struct InputState {
     Listeners<Input::PointerListener> pointer;
     Listeners<Input::SwipeListener> swipe;
     Listeners<Input::BackListener> backListeners;
+    Listeners<Input::FeedListener> feed;
 };
 
 InputState& state();
@@ -116,13 +117,19 @@ void send(PointerEventType type, const Finger& f, glm::vec2 position, glm::vec2 
     state().pointer.call(PointerEvent{type, f.id, position, delta, f.press});
 }
 
-}  // namespace
+void fed(InputFeed::Kind kind, std::int64_t fingerId = 0, glm::vec2 position = {0.f, 0.f}) {
+    InputState& s = state();
+    if (!s.feed.entries.empty()) s.feed.call(InputFeed{kind, fingerId, position});
+}
 
-void Input::fingerDown(std::int64_t fingerId, glm::vec2 position) {
+void moveFinger(std::int64_t fingerId, glm::vec2 position);
+void releaseFinger(std::int64_t fingerId, glm::vec2 position);
+
+void pressFinger(std::int64_t fingerId, glm::vec2 position) {
     InputState& s = state();
     if (Finger* existing = find(fingerId)) {
         // A down without its up (events lost across a pause): finish the old press first.
-        fingerUp(fingerId, existing->last);
+        releaseFinger(fingerId, existing->last);
     }
     auto slot = std::find_if(s.fingers.begin(), s.fingers.end(), [](const Finger& f) { return !f.held; });
     if (slot == s.fingers.end()) {
@@ -133,7 +140,7 @@ void Input::fingerDown(std::int64_t fingerId, glm::vec2 position) {
     send(PointerEventType::Down, *slot, position, {0.f, 0.f});
 }
 
-void Input::fingerMove(std::int64_t fingerId, glm::vec2 position) {
+void moveFinger(std::int64_t fingerId, glm::vec2 position) {
     InputState& s = state();
     Finger* f = find(fingerId);
     if (!f) return;
@@ -152,10 +159,10 @@ void Input::fingerMove(std::int64_t fingerId, glm::vec2 position) {
     if (f && f->dragging && delta != glm::vec2(0.f)) send(PointerEventType::Drag, *f, position, delta);
 }
 
-void Input::fingerUp(std::int64_t fingerId, glm::vec2 position) {
+void releaseFinger(std::int64_t fingerId, glm::vec2 position) {
     Finger* f = find(fingerId);
     if (!f) return;
-    if (position != f->last) fingerMove(fingerId, position);
+    if (position != f->last) moveFinger(fingerId, position);
     f = find(fingerId);
     if (!f) return;
     const Finger copy = *f;
@@ -164,7 +171,25 @@ void Input::fingerUp(std::int64_t fingerId, glm::vec2 position) {
     send(copy.dragging ? PointerEventType::DragEnd : PointerEventType::Click, copy, position, {0.f, 0.f});
 }
 
+}  // namespace
+
+void Input::fingerDown(std::int64_t fingerId, glm::vec2 position) {
+    fed(InputFeed::Kind::FingerDown, fingerId, position);
+    pressFinger(fingerId, position);
+}
+
+void Input::fingerMove(std::int64_t fingerId, glm::vec2 position) {
+    fed(InputFeed::Kind::FingerMove, fingerId, position);
+    moveFinger(fingerId, position);
+}
+
+void Input::fingerUp(std::int64_t fingerId, glm::vec2 position) {
+    fed(InputFeed::Kind::FingerUp, fingerId, position);
+    releaseFinger(fingerId, position);
+}
+
 void Input::cancelAll() {
+    fed(InputFeed::Kind::CancelAll);
     for (Finger& f : state().fingers) {
         if (!f.held) continue;
         const Finger copy = f;
@@ -175,6 +200,7 @@ void Input::cancelAll() {
 }
 
 void Input::back() {
+    fed(InputFeed::Kind::Back);
     InputState& s = state();
     s.backThisFrame = true;
     s.backListeners.call();
@@ -203,6 +229,8 @@ int Input::addSwipeListener(SwipeListener listener) { return state().swipe.add(s
 void Input::removeSwipeListener(int id) { state().swipe.remove(id); }
 int Input::addBackListener(BackListener listener) { return state().backListeners.add(std::move(listener)); }
 void Input::removeBackListener(int id) { state().backListeners.remove(id); }
+int Input::addFeedListener(FeedListener listener) { return state().feed.add(std::move(listener)); }
+void Input::removeFeedListener(int id) { state().feed.remove(id); }
 
 void Input::reset() {
     InputState& s = state();
@@ -215,9 +243,11 @@ void Input::reset() {
     for (auto& e : s.pointer.entries) e->removed = true;
     for (auto& e : s.swipe.entries) e->removed = true;
     for (auto& e : s.backListeners.entries) e->removed = true;
+    for (auto& e : s.feed.entries) e->removed = true;
     s.pointer.compactIfIdle();
     s.swipe.compactIfIdle();
     s.backListeners.compactIfIdle();
+    s.feed.compactIfIdle();
 }
 
 }  // namespace engine

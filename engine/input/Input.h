@@ -21,6 +21,15 @@ struct PointerEvent {
     glm::vec2 pressPosition{0.f};
 };
 
+/// One call that fed Input, as the platform shell (or a test, or a replay) made it.
+struct InputFeed {
+    enum class Kind { FingerDown, FingerMove, FingerUp, CancelAll, Back };
+    Kind kind = Kind::FingerDown;
+    std::int64_t fingerId = 0;
+    /// Pixels, as passed in; zero for CancelAll and Back.
+    glm::vec2 position{0.f};
+};
+
 /// Touch input. Fingers are the one path: the platform shell feeds them here
 /// (on desktop the mouse arrives as a finger), tests inject them directly.
 /// Pointer events go out at once; the steering delta is summed over the
@@ -31,6 +40,7 @@ public:
     using PointerListener = std::function<void(const PointerEvent&)>;
     using SwipeListener = std::function<void(float deltaXPixels)>;
     using BackListener = std::function<void()>;
+    using FeedListener = std::function<void(const InputFeed&)>;
 
     /// A finger touched the screen at `position` (pixels).
     static void fingerDown(std::int64_t fingerId, glm::vec2 position);
@@ -62,6 +72,10 @@ public:
     static void removeSwipeListener(int id);
     static int addBackListener(BackListener listener);
     static void removeBackListener(int id);
+    /// Hears each outside call of fingerDown, fingerMove, fingerUp, cancelAll and back before it is handled
+    /// (not the ones Input makes itself), so a session can be recorded and fed in again exactly.
+    static int addFeedListener(FeedListener listener);
+    static void removeFeedListener(int id);
 
     /// Drops fingers, listeners and frame values (engine shutdown does this).
     static void reset();

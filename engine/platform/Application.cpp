@@ -46,6 +46,12 @@ struct Shell {
     int vsyncHz = 0;
 };
 
+// Outside the shell's state: it is set before start and kept across a restart.
+std::function<void(bool)>& pauseListener() {
+    static std::function<void(bool)> listener;
+    return listener;
+}
+
 Shell& shell() {
     static Shell s;
     return s;
@@ -91,6 +97,7 @@ void updatePause() {
     s.pausedNow = now;
     // Held fingers will not get their up event while we are away.
     if (now) Input::cancelAll();
+    if (pauseListener()) pauseListener()(now);
     FrameLoop::broadcastApplicationPause(now);
 }
 
@@ -390,6 +397,15 @@ bool Application::saveScreenshot(const std::string& path) {
     Graphics::renderFrame(s.drawable.x, s.drawable.y);
     return Graphics::saveScreenshot(path);
 }
+
+void Application::simulateBackground(bool inBackground) {
+    Shell& s = shell();
+    s.background = inBackground;
+    if (!inBackground) s.minimized = false;
+    updatePause();
+}
+
+void Application::setPauseListener(std::function<void(bool)> listener) { pauseListener() = std::move(listener); }
 
 void Application::simulateContextLoss() {
     Shell& s = shell();

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -64,6 +65,13 @@ public:
     /// Throws the GL context away and makes a new one, as a phone may on
     /// resume; every GL object is rebuilt from its CPU copy. For tests.
     static void simulateContextLoss();
+    /// The app goes to the background (true) or comes back (false) as on the phone's will-enter-background
+    /// and did-enter-foreground events: fingers are dropped and OnApplicationPause follows. runFrame runs no
+    /// frame while it is away; a caller that steps FrameLoop itself (automation) skips them.
+    static void simulateBackground(bool inBackground);
+    /// Called with the new state each time the app pauses or resumes, before OnApplicationPause goes out
+    /// (a session recorder); null clears it.
+    static void setPauseListener(std::function<void(bool paused)> listener);
     /// Whether an offscreen GL context can be made here (for skipping GL tests).
     static bool offscreenAvailable(std::string* reason = nullptr);
 };

@@ -78,8 +78,7 @@ std::unique_ptr<SettingsStore> openStoreIn(const std::string& folder) {
     if (!replaceable) return memoryFallback(fmt::format("cannot use {}: {}", path, result.error));
 
     const std::string aside = moveAside(path);
-    if (aside.empty())
-        return memoryFallback(fmt::format("{} cannot be read ({}) nor moved aside", path, result.error));
+    if (aside.empty()) return memoryFallback(fmt::format("{} cannot be read ({}) nor moved aside", path, result.error));
     Log::error("Settings: {} could not be read ({}); moved it to {} and started a fresh store", path, result.error,
                aside);
     result = SqliteSettingsStore::open(path);
@@ -152,6 +151,13 @@ bool Settings::hasKey(const std::string& key) {
     ensureOpen(s);
     std::lock_guard lock(s.valuesMutex);
     return s.values.count(key) != 0;
+}
+
+SettingValues Settings::all() {
+    State& s = state();
+    ensureOpen(s);
+    std::lock_guard lock(s.valuesMutex);
+    return s.values;
 }
 
 void Settings::deleteKey(const std::string& key) {

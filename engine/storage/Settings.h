@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/storage/SettingsStore.h"
+
 #include <memory>
 #include <string>
 
 namespace engine {
-
-class SettingsStore;
 
 /// The game's durable key/value settings: 32-bit ints, floats and strings under string keys.
 /// Safe to call from any thread. Reads come from an in-memory copy and never touch the disk; every set or
@@ -28,6 +28,8 @@ public:
     static void setString(const std::string& key, const std::string& value);
     /// True when `key` holds a value of any type.
     static bool hasKey(const std::string& key);
+    /// Every value held now, by key (tools that show, copy or compare the whole store).
+    static SettingValues all();
     /// Removes `key` if present; durable on return.
     static void deleteKey(const std::string& key);
     /// Removes every key; durable on return.

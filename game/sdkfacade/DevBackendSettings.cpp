@@ -63,9 +63,13 @@ DevBackendSettings DevBackendSettings::load() {
     if (!text) return {};
     const auto json = engine::parseJson(*text, FileName);
     if (!json) return {};
-    DevBackendSettings settings = readRemoteRecord<DevBackendSettings>(*json);
-    if (json->is_object())
-        if (auto purchases = json->find("purchases"); purchases != json->end())
+    return fromJson(*json);
+}
+
+DevBackendSettings DevBackendSettings::fromJson(const nlohmann::ordered_json& json) {
+    DevBackendSettings settings = readRemoteRecord<DevBackendSettings>(json);
+    if (json.is_object())
+        if (auto purchases = json.find("purchases"); purchases != json.end())
             settings.purchases = readPurchases(*purchases);
     return settings;
 }

@@ -38,6 +38,8 @@ struct DevBackendSettings {
     AdOverlay::Forced forced() const;
     /// Reads `sdk_dev.json`; absent gives the defaults silently, unreadable or malformed ones with an error line.
     static DevBackendSettings load();
+    /// Settings from a JSON object as `load` reads it: absent members keep their defaults, bad ones warn.
+    static DevBackendSettings fromJson(const nlohmann::ordered_json& json);
     /// The settings as the JSON object `load` reads.
     nlohmann::ordered_json toJson() const;
 };

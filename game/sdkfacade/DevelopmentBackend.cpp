@@ -324,12 +324,14 @@ void DevelopmentBackend::ShowRewardedVideo(std::function<void(bool)> onComplete,
 
 bool DevelopmentBackend::CloseOverlay() {
     if (!active || !active->overlay.close()) return false;
+    if (OnSteered) OnSteered({{"steer", "close"}});
     finishActiveAd();
     return true;
 }
 
 bool DevelopmentBackend::TapOverlay() {
     if (!active || !active->overlay.tap()) return false;
+    if (OnSteered) OnSteered({{"steer", "tap"}});
     const AdEventInfo& info = active->info;
     noteAd(active->overlay.kind() == AdOverlay::Kind::Rewarded ? "rewarded" : "interstitial", active->placement,
            "clicked");
@@ -396,6 +398,7 @@ void DevelopmentBackend::ShowGDPRSettings(std::function<void()> onSettingsClosed
 
 void DevelopmentBackend::ClosePrivacySettings(bool adsConsent) {
     if (!privacyOpen) return;
+    if (OnSteered) OnSteered({{"steer", "privacy"}, {"adsConsent", adsConsent}});
     privacyOpen = false;
     settings.adsConsent = adsConsent;
     applyPrivacyAndPurchases();
@@ -413,6 +416,7 @@ void DevelopmentBackend::ApplySettings(const DevBackendSettings& next) {
     settings = next;
     applyPrivacyAndPurchases();
     note({{"kind", "sdk"}, {"what", "settings changed"}, {"settings", settings.toJson()}});
+    if (OnSteered) OnSteered({{"steer", "settings"}, {"settings", settings.toJson()}});
     if (phase != Phase::Ready) return;
     if (wasAvailable && !settings.rewardedAvailable) {
         const bool hadOne = rewarded.state == LoadState::Ready;

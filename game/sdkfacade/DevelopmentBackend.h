@@ -31,6 +31,10 @@ public:
     static DevelopmentBackend* Current();
 
     // Steering, for the debug menu, QA tools and tests. Main thread.
+    /// Hears each steering call that changed something, as {"steer": "settings", "settings": {...}},
+    /// {"steer": "close"}, {"steer": "tap"} or {"steer": "privacy", "adsConsent": b}, so a session recorder can
+    /// repeat what a tester did in the debug menu. Null by default.
+    std::function<void(const nlohmann::ordered_json&)> OnSteered;
     /// The settings in force.
     const DevBackendSettings& Settings() const { return settings; }
     /// Replaces the settings live: availability, pacing and privacy follow at once.

@@ -2,6 +2,8 @@
 
 #include "engine/input/Input.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -124,4 +126,23 @@ TEST_F(InputTest, ListenersMayRemoveThemselvesWhileCalled) {
     Input::fingerUp(1, {0.f, 0.f});
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(joined(), "down up click");  // the fixture's listener still hears everything
+}
+
+TEST_F(InputTest, FeedListenersHearWhatCameInButNotWhatInputDoesItself) {
+    std::string fed;
+    Input::addFeedListener([&](const InputFeed& f) {
+        static const char* kinds[] = {"down", "move", "up", "cancel", "back"};
+        fed += fmt::format("{} {} {:.0f},{:.0f}; ", kinds[static_cast<int>(f.kind)], f.fingerId, f.position.x,
+                           f.position.y);
+    });
+    Input::fingerDown(1, {10.f, 20.f});
+    // A second down without an up ends the first press, and an up away from the finger moves it there first:
+    // neither of those inner steps came from outside, so a replay must not feed them twice.
+    Input::fingerDown(1, {30.f, 20.f});
+    Input::fingerUp(1, {90.f, 20.f});
+    Input::fingerMove(2, {0.f, 0.f});  // unknown finger: heard, then ignored
+    Input::cancelAll();
+    Input::back();
+    EXPECT_EQ(fed, "down 1 10,20; down 1 30,20; up 1 90,20; move 2 0,0; cancel 0 0,0; back 0 0,0; ");
+    EXPECT_EQ(joined(), "down up click down begin drag up end");
 }

@@ -137,6 +137,20 @@ TEST_F(ApplicationTest, PausingDropsHeldFingers) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(ApplicationTest, GoingToTheBackgroundOnRequestPausesOnceAndTellsTheListenerFirst) {
+    // Automation and replays take the phone's path: fingers dropped, the listener, then the components.
+    Application::setPauseListener([](bool paused) { pauseLog += paused ? "heard-pause " : "heard-resume "; });
+    feed(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    Application::simulateBackground(true);
+    Application::simulateBackground(true);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(Application::paused());
+    Application::simulateBackground(false);
+    EXPECT_EQ(pauseLog, "heard-pause pause heard-resume resume ");
+    EXPECT_FALSE(Application::paused());
+    Application::setPauseListener(nullptr);
+}
+
 TEST_F(ApplicationTest, FingersAreTheOnlyPointerPath) {
     // The mouse as a finger (SDL's mouse touch device) lands in drawable pixels.
     feed(finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0.5f, 0.25f));

@@ -112,6 +112,21 @@ TEST_F(SettingsTest, DeletesAreDurable) {
     EXPECT_EQ(Settings::getInt("a"), 2);
 }
 
+TEST_F(SettingsTest, AllListsEveryValueWithItsType) {
+    Settings::setInt("level", 4);
+    Settings::setFloat("volume", 0.5f);
+    Settings::setString("name", "You");
+    Settings::setInt("replaced", 1);
+    Settings::setString("replaced", "now text");
+    Settings::reopen();
+    const SettingValues all = Settings::all();
+    EXPECT_EQ(all.size(), 4u);
+    EXPECT_EQ(all.at("level"), SettingValue(4));
+    EXPECT_EQ(all.at("volume"), SettingValue(0.5f));
+    EXPECT_EQ(all.at("name"), SettingValue(std::string("You")));
+    EXPECT_EQ(all.at("replaced"), SettingValue(std::string("now text")));
+}
+
 TEST_F(SettingsTest, UseStoreServesFromTheGivenStore) {
     Settings::setInt("on-disk", 1);
     Settings::useStore(std::make_unique<MemorySettingsStore>(SettingValues{{"score", 5}}));
