@@ -1,27 +1,29 @@
 // Levels are generated from the authored level tables file, so editing it changes the game.
 
 #include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
 #include "game/world/LevelTables.h"
 #include "game/world/Obstacle.h"
 #include "game/world/WorldFixture.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 namespace {
 
 class AuthoredTables : public WorldTest {
 protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        // In the test's own data folder: test programs run side by side.
+        edited = engine::DataFolder() + "/authored_tables.json";
+        broken = edited + ".broken";
+    }
     void TearDown() override {
         GameScene::LevelTablesPath.clear();
-        std::filesystem::remove(edited);
-        std::filesystem::remove(broken);
         WorldTest::TearDown();
     }
     static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-    const std::string edited = (std::filesystem::temp_directory_path() / "wendrix_authored_tables.json").string();
-    const std::string broken = edited + ".broken";
+    std::string edited, broken;
 };
 
 TEST_F(AuthoredTables, TheShippedFileIsWhatTheGameReads) {
@@ -52,7 +54,7 @@ TEST_F(AuthoredTables, AnEditedFileChangesTheLevelsAndABrokenOneFallsBackWithIts
     LoadGame();
     EXPECT_EQ(&GameScene::AuthoredTables(), &LevelTables::BuiltIn());
     EXPECT_FALSE(Level().PlacedObstacles().empty());
-    EXPECT_GE(log.count(engine::LogLevel::Error, "wendrix_authored_tables.json.broken"), 1);
+    EXPECT_GE(log.count(engine::LogLevel::Error, "authored_tables.json.broken"), 1);
 }
 
 }  // namespace
