@@ -80,6 +80,11 @@ void Autopilot::Update() {
     const float target = sight.obstacle ? Opening(*sight.obstacle, part, angle) : part;
     const float perPixel = game->PlayerRotationSpeed;
     if (std::fabs(perPixel) < 1e-6f) return;  // no drag turns the ball
+    if (!(MaxSwipeSpeed >= 0.f) || !std::isfinite(MaxSwipeSpeed)) {
+        engine::Log::error("Autopilot: MaxSwipeSpeed {} is not a finger speed; using {}", MaxSwipeSpeed,
+                           DefaultSwipeSpeed);
+        MaxSwipeSpeed = DefaultSwipeSpeed;
+    }
     const float reach = MaxSwipeSpeed * dt;
     Drag(std::clamp(Wrap180(target - angle) / perPixel, -reach, reach));
 }

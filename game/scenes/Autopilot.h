@@ -25,7 +25,8 @@ public:
     static constexpr std::int64_t FingerId = std::numeric_limits<std::int64_t>::max();
     /// Fastest finger movement in pixels per second: a quick thumb swipe, about 1140 degrees of turn a second at
     /// the default 0.38 degrees per pixel.
-    float MaxSwipeSpeed = 3000.f;
+    static constexpr float DefaultSwipeSpeed = 3000.f;
+    float MaxSwipeSpeed = DefaultSwipeSpeed;
 
     /// Whether its finger is on the screen, and where (Input pixels, y down).
     bool FingerHeld() const { return _held; }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -146,6 +147,22 @@ TEST_F(AutopilotTest, AFingerTooSlowForTheTurnsMissesAndTheRunFails) {
     EXPECT_LT(Game().ObstaclePassed, Game().TotalObstacle());
     EXPECT_NE(swiped, 0.f) << "it tried";
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(AutopilotTest, ASpeedThatIsNoSpeedIsSaidAndTheQuickSwipeTaken) {
+    for (const float bad : {-5.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        engine::Random::seed(101);
+        engine::Settings::setInt("current_level_index", 2);
+        LoadGame();
+        Autopilot& pilot = AddPilot();
+        pilot.MaxSwipeSpeed = bad;
+        Game().StartGame();
+        engine::LogCapture log;
+        step(60, 1.f / 60.f);
+        EXPECT_EQ(log.count(engine::LogLevel::Error, "MaxSwipeSpeed"), 1) << bad;
+        EXPECT_EQ(pilot.MaxSwipeSpeed, Autopilot::DefaultSwipeSpeed);
+        EXPECT_EQ(Game().GameState, State::RUNNING);
+    }
 }
 
 TEST_F(AutopilotTest, PressesAgainInTheMiddleWhereItsFingerWouldLeaveTheScreen) {
