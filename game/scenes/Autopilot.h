@@ -26,6 +26,8 @@ public:
     /// Fastest finger movement in pixels per second: a quick thumb swipe, about 1140 degrees of turn a second at
     /// the default 0.38 degrees per pixel.
     static constexpr float DefaultSwipeSpeed = 3000.f;
+    /// Its finger's top speed, pixels per second; one that is no speed (negative, not finite) is logged and
+    /// replaced by the default.
     float MaxSwipeSpeed = DefaultSwipeSpeed;
 
     /// Whether its finger is on the screen, and where (Input pixels, y down).
@@ -63,13 +65,14 @@ private:
     /// The first obstacle, or else gate, that a ball at `clearZ` is not clear of yet; false when there is none
     /// or it has not shown itself.
     bool Look(float clearZ, Sight& sight);
+    /// Adds this frame's angle of the sight's turning part to what was seen of it (a new thing starts afresh).
     void Observe(const Sight& sight);
     /// Angular speed (degrees per second) and acceleration of the watched part now.
     void Estimate(float& speed, float& acceleration) const;
     /// Where the watched part will be `ahead` seconds from now.
     float Predict(const Sight& sight, float ahead) const;
-    /// Where in an obstacle the ball should go, relative to its turning part: the middle of a ring's opening or of
-    /// the widest way between a cube obstacle's raised cubes, the nearest one to `from` among equals.
+    /// The angle for the ball through an obstacle whose turning part stands at `partAngle`: the middle of a ring's
+    /// opening, or of the widest way between a cube obstacle's raised cubes (the nearest to `from` among equals).
     static float Opening(const Obstacle& obstacle, float partAngle, float from);
 
     /// Moves the finger by `pixels` sideways, pressing it first if needed.
