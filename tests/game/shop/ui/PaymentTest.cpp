@@ -1,9 +1,12 @@
 #include "ShopUiFixture.h"
 
+#include "engine/storage/Settings.h"
+#include "game/shop/data/DataReader.h"
 #include "game/shop/ui/ShortString.h"
 #include "game/world/HapticManager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace Pelkin::Shop;
 
@@ -53,11 +56,18 @@ TEST_F(PaymentTest, TooFewCoinsKeepTheBuyButtonOffAndARefusedPaymentChangesNothi
     EXPECT_FALSE(buy().button->interactable());
     tap(centreOf(buy().transform()));
     EXPECT_TRUE(events().empty()) << "a disabled button does nothing";
+    const Item* promised = Shop::GetPreSelectedItem(0);
     buy().Pay();  // the event goes out before the request, so even a refused one is counted
     EXPECT_EQ(events(), std::vector<std::string>{"shop_payment"});
     EXPECT_EQ(CurrencyManager::Amount, 499);
     EXPECT_EQ(unlockedBalls(), 1);
     EXPECT_FALSE(screen.payment->IsRouletteRunning());
+    // The item was saved as bought before the coins were asked for; the refusal takes that back.
+    const auto saved = DataReader::ReadJsonListFromFile<ItemProgress>("ITEM_SAVE");
+    const auto record =
+        std::find_if(saved.begin(), saved.end(), [&](const auto& p) { return p.configId == promised->Id(); });
+    ASSERT_NE(record, saved.end());
+    EXPECT_EQ(record->currentValue, 0) << "not owned on disk either";
 }
 
 TEST_F(PaymentTest, BuyingRunsTheRouletteThenUnlocksThePreSelectedBallAndRaisesThePrice) {
@@ -103,6 +113,45 @@ TEST_F(PaymentTest, PausingTheAppDuringTheRouletteUnlocksAtOnce) {
     EXPECT_FALSE(screen.payment->IsRouletteRunning());
     EXPECT_TRUE(promised->IsMaxedOut());
     EXPECT_TRUE(screen.visual->canvasGroup->interactable);
+}
+
+TEST_F(PaymentTest, ABoughtItemOutlivesAProcessThatEndsWithoutAPause) {
+    // A kill or a crash sends no pause: whatever the player paid for must be on
+    // disk already, whether the process ends during the roulette or after it.
+    const struct {
+        const char* when;
+        int frames;
+    } cases[] = {{"during the roulette", 30}, {"after the roulette", 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        for (const char* file : {ShopRuntimeData::ItemFileName, ShopRuntimeData::PreSelectedItemFileName})
+            std::filesystem::remove(DataReader::PathFor(file));
+        buildAuthoredShop(1000);
+        CurrencyManager::Save();
+        open();
+        const int promised = Shop::GetPreSelectedItem(0)->Id();
+        tap(centreOf(buy().transform()));
+        ASSERT_EQ(CurrencyManager::Amount, 500);
+        step(c.frames, 1.f / 60.f);
+        EXPECT_EQ(screen.payment->IsRouletteRunning(), c.frames < 100);
+
+        // The process ends: no pause, no quit; the next one starts from disk.
+        Shop::Reset();
+        engine::FrameLoop::shutdown();
+        engine::Settings::reopen();
+        CurrencyManager::Load();
+        EXPECT_EQ(CurrencyManager::Amount, 500) << "the coins are spent once";
+        buildAuthoredShop(CurrencyManager::Amount);
+        std::vector<int> owned;
+        for (const Item* item : Shop::GetUnlockedItems(0)) owned.push_back(item->Id());
+        EXPECT_EQ(owned.size(), 2u);
+        EXPECT_NE(std::find(owned.begin(), owned.end(), promised), owned.end()) << "the bought ball is owned";
+        if (c.frames >= 100) {
+            EXPECT_EQ(Shop::GetSelectedItem(0)->Id(), promised) << "and worn, as it was";
+        }
+        Shop::Reset();
+        engine::FrameLoop::shutdown();
+    }
 }
 
 TEST_F(PaymentTest, InOrderPagesAndTheLastLockedItemUnlockWithoutTheRoulette) {
