@@ -154,6 +154,49 @@ TEST_F(PaymentTest, ABoughtItemOutlivesAProcessThatEndsWithoutAPause) {
     }
 }
 
+TEST_F(PaymentTest, APageWhoseEquationGivesNoPriceSellsNothing) {
+    // A fallback of 0 would give the ball away; a negative price would pay the player to take it.
+    for (const char* equation : {"250*x +", "1/0", "sqrt(-1)", "-250", "100*x - 600"}) {
+        SCOPED_TRACE(equation);
+        Shop::Reset();
+        engine::FrameLoop::shutdown();
+        for (const char* file : {ShopRuntimeData::ItemFileName, ShopRuntimeData::PreSelectedItemFileName})
+            std::filesystem::remove(DataReader::PathFor(file));
+        buildAuthoredShop(100000);
+        Page* balls = Shop::GetCategory(0)->pages[0].get();
+        balls->payment->equation = equation;
+        const Item* promised = Shop::GetPreSelectedItem(0);
+        engine::LogCapture log;
+        open();
+        EXPECT_EQ(log.count(engine::LogLevel::Error, "\"" + promised->Name() + "\""), 1) << "the item is named";
+        EXPECT_EQ(log.count(engine::LogLevel::Error, equation), 1);
+        EXPECT_FALSE(buy().button->interactable());
+        EXPECT_EQ(buy().cost->text(), "");
+        buy().Pay();
+        Shop::Pay(balls, -250);  // a caller that skips the button is refused too
+        EXPECT_EQ(log.count(engine::LogLevel::Error, "-250 for its item, which is no price"), 1);
+        step(200, 1.f / 60.f);
+        EXPECT_EQ(CurrencyManager::Amount, 100000);
+        EXPECT_EQ(unlockedBalls(), 1);
+    }
+}
+
+TEST_F(PaymentTest, AShopThatCannotReadItsSaveSellsNothingThatRun) {
+    // What is bought could not be kept: the save it would replace holds the player's real progress.
+    ASSERT_TRUE(DataReader::WriteFile("{\"itemProgresses\":[]}", ShopRuntimeData::ItemFileName));
+    DataReader::UseFileReaderForTests([](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+    buildAuthoredShop(1000);
+    DataReader::UseFileReaderForTests(nullptr);
+    ASSERT_TRUE(Shop::IsReadOnly());
+    open();
+    EXPECT_EQ(buy().cost->text(), "500");
+    EXPECT_FALSE(buy().button->interactable());
+    buy().Pay();
+    step(200, 1.f / 60.f);
+    EXPECT_EQ(CurrencyManager::Amount, 1000);
+    EXPECT_EQ(unlockedBalls(), 1);
+}
+
 TEST_F(PaymentTest, InOrderPagesAndTheLastLockedItemUnlockWithoutTheRoulette) {
     TestCatalogue test;
     Page& page = test.addPage(0, 0, "Balls");
