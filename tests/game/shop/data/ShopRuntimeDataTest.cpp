@@ -3,6 +3,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Queries.h"
+#include "engine/platform/Application.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "game/shop/data/DataReader.h"
@@ -348,6 +349,28 @@ TEST_F(ShopTest, AnUnreadableSaveIsLeftAloneAndNothingIsSavedOrSoldThatRun) {
         EXPECT_EQ(engine::ReadTextFile(preSelections), preBefore);
         EXPECT_EQ(std::filesystem::is_directory(c.file), c.folder);
     }
+}
+
+TEST_F(ShopTest, QuittingSavesWhatAPauseSaves) {
+    // A change no unlock has saved yet (the player picked another ball) is kept when the window is closed.
+    engine::AppConfig config;
+    config.mode = engine::RunMode::Headless;
+    ASSERT_TRUE(engine::Application::start(config));
+    Fixture f;
+    f.add(0, 10, 1);
+    f.add(0, 11, 1);
+    f.init();
+    ASSERT_EQ(Shop::GetSelectedItem(0)->Id(), 11);
+    Shop::UpdateItemSelectionState(itemById(11), false);
+    Shop::UpdateItemSelectionState(itemById(10), true);
+    ASSERT_TRUE(engine::Application::runFrame(0.1f));
+    engine::Application::requestQuit();
+    EXPECT_FALSE(engine::Application::runFrame(0.1f));
+    engine::Application::shutdown();
+
+    Shop::Reset();
+    f.init();
+    EXPECT_EQ(Shop::GetSelectedItem(0)->Id(), 10);
 }
 
 TEST_F(ShopTest, ProgressSurvivesSaveAndReload) {
