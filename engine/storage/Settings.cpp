@@ -33,6 +33,8 @@ struct State {
     std::atomic<bool> opened{false};
     std::unique_ptr<SettingsStore> store;
     SettingValues values;
+    // Keys whose unusable value has been reported; a getter read every frame must not flood the log.
+    std::unordered_set<std::string> reported;
 };
 
 State& state() {
@@ -139,6 +141,7 @@ void install(State& s, std::unique_ptr<SettingsStore> store) {
     {
         std::lock_guard values(s.valuesMutex);
         s.values = std::move(loaded);
+        s.reported.clear();
     }
     s.opened.store(true, std::memory_order_release);
 }
@@ -152,6 +155,7 @@ void closeLocked(State& s) {
     s.store.reset();
     std::lock_guard values(s.valuesMutex);
     s.values.clear();
+    s.reported.clear();
 }
 
 void ensureOpen(State& s) {
@@ -161,14 +165,46 @@ void ensureOpen(State& s) {
 }
 
 template <typename T>
+constexpr const char* typeName() {
+    if constexpr (std::is_same_v<T, int>) return "an int";
+    if constexpr (std::is_same_v<T, float>) return "a float";
+    return "a text";
+}
+
+const char* typeNameOf(const SettingValue& value) {
+    return std::visit([](const auto& held) { return typeName<std::decay_t<decltype(held)>>(); }, value);
+}
+
+// A stored value of the wrong type or a number that is not finite is bad saved data, not a missing key: the
+// caller gets its default and one warning names the key (until the key is written again).
+template <typename T>
 T get(const std::string& key, const T& defaultValue) {
     State& s = state();
     ensureOpen(s);
-    std::lock_guard lock(s.valuesMutex);
-    const auto found = s.values.find(key);
-    if (found == s.values.end()) return defaultValue;
-    const T* value = std::get_if<T>(&found->second);
-    return value ? *value : defaultValue;
+    std::string problem;
+    {
+        std::lock_guard lock(s.valuesMutex);
+        const auto found = s.values.find(key);
+        if (found == s.values.end()) return defaultValue;
+        const T* value = std::get_if<T>(&found->second);
+        if constexpr (std::is_same_v<T, float>) {
+            if (value && std::isfinite(*value)) return *value;
+        } else {
+            if (value) return *value;
+        }
+        // Reported already: no formatting, no allocation.
+        if (s.reported.count(key) != 0) return defaultValue;
+        s.reported.insert(key);
+        if (value)  // only a float gets here with a value of the type read
+            problem = fmt::format("holds the non-finite number {}", *value);
+        else
+            problem = fmt::format("holds {} where {} is read", typeNameOf(found->second), typeName<T>());
+    }
+    if constexpr (std::is_same_v<T, std::string>)
+        Log::warning("Settings: \"{}\" {}; using the default \"{}\"", key, problem, defaultValue);
+    else
+        Log::warning("Settings: \"{}\" {}; using the default {}", key, problem, defaultValue);
+    return defaultValue;
 }
 
 void set(const std::string& key, SettingValue value) {
@@ -178,6 +214,7 @@ void set(const std::string& key, SettingValue value) {
     // A failed write has logged itself; the copy still takes the value so this run behaves consistently.
     s.store->put(key, value);
     std::lock_guard values(s.valuesMutex);
+    s.reported.erase(key);
     s.values.insert_or_assign(key, std::move(value));
 }
 
@@ -213,6 +250,7 @@ void Settings::deleteKey(const std::string& key) {
     openLocked(s);
     s.store->erase(key);
     std::lock_guard values(s.valuesMutex);
+    s.reported.erase(key);
     s.values.erase(key);
 }
 
@@ -223,6 +261,7 @@ void Settings::deleteAll() {
     s.store->eraseAll();
     std::lock_guard values(s.valuesMutex);
     s.values.clear();
+    s.reported.clear();
 }
 
 void Settings::open() { ensureOpen(state()); }
