@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <climits>
-#include <cstddef>
 #include <cstdlib>
 
 /// While it lives, SQLite's default file system is the real one except that one kind of call fails with a
@@ -47,11 +46,12 @@ public:
     int failures() const { return failed.load(); }
 
 private:
-    // Our header, then the real file's own state.
-    struct alignas(alignof(std::max_align_t)) File {
+    // Our header (one pointer, so the real file's state after it keeps SQLite's 8-byte alignment), then that state.
+    struct File {
         sqlite3_file base;
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
+    static_assert(sizeof(File) == sizeof(sqlite3_file));
 
     static File* self(sqlite3_file* file) { return reinterpret_cast<File*>(file); }
     static const sqlite3_io_methods* methodsOf(sqlite3_file* file) { return self(file)->real()->pMethods; }

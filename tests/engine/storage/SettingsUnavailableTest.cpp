@@ -92,7 +92,7 @@ TEST_F(SettingsUnavailableTest, StoreThatCannotBeOpenedNowIsLeftUntouchedAndValu
             EXPECT_EQ(log.count(LogLevel::Error), 1);
             Settings::close();
         }
-        EXPECT_EQ(ReadTextFile(storePath()), before) << "nothing was written over the store";
+        EXPECT_TRUE(ReadTextFile(storePath()) == before) << "nothing was written over the store";
         EXPECT_FALSE(anythingMovedAside());
 
         // The failure has passed: the next start finds the progress where it was.
