@@ -70,6 +70,17 @@ DevelopmentBackend::~DevelopmentBackend() {
     }
 }
 
+void DevelopmentBackend::Shutdown() {
+    // The game is being torn down: its continuation of an ad on screen must not run any more.
+    if (active) {
+        noteAd(active->overlay.kind() == AdOverlay::Kind::Rewarded ? "rewarded" : "interstitial", active->placement,
+               "abandoned");
+        active.reset();
+    }
+    worker.stop();
+    note({{"kind", "sdk"}, {"what", "shut down"}});
+}
+
 DevelopmentBackend* DevelopmentBackend::Current() { return dynamic_cast<DevelopmentBackend*>(&Gravlet::Backend()); }
 
 void DevelopmentBackend::note(nlohmann::ordered_json entry) {
