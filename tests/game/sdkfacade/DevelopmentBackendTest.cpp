@@ -311,6 +311,23 @@ TEST_F(DevBackend, DevFileSteersAvailabilityPremiumPrivacyAndPurchases) {
     EXPECT_EQ(availability, (std::vector<bool>{false, true}));
 }
 
+// Deeply nested files are refused before anything is built from them, as the remote configuration is.
+TEST_F(DevBackend, DeeplyNestedSettingsFileIsIgnoredWithAnErrorLine) {
+    LogCapture log;
+    const std::string deep = std::string(8000, '[') + std::string(8000, ']');
+    DevelopmentBackend& backend = start(R"({"premium": true, "purchases": )" + deep + "}");
+    EXPECT_EQ(log.count(LogLevel::Error, "sdk_dev.json: arrays and objects nest deeper than 64 levels"), 1);
+    EXPECT_FALSE(backend.Settings().premium) << "the defaults are used";
+    EXPECT_EQ(backend.Settings().toJson(), DevBackendSettings{}.toJson());
+
+    ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder() + DevelopmentBackend::RemoteConfigFileName,
+                                            R"({"GameplayConfig": )" + deep + "}"));
+    backend.ReloadFiles();
+    EXPECT_EQ(log.count(LogLevel::Error, "sdk_dev.json: arrays and objects nest deeper"), 2);
+    EXPECT_EQ(log.count(LogLevel::Error, "remote_config.json: arrays and objects nest deeper"), 1);
+    EXPECT_TRUE(backend.RemoteConfig().empty());
+}
+
 // Quitting: Shutdown returns only once the events already raised have reached their subscribers and the event
 // thread has ended; the ad on screen is dropped, not completed, and later calls raise no events.
 TEST_F(DevBackend, ShutdownDeliversWhatIsQueuedThenStopsTheEventThread) {
