@@ -33,6 +33,7 @@ public:
     std::vector<std::string> lastLines(std::size_t count) const;
 
 private:
+    // The current file opened for appending `lineBytes`, rotated first when they would not fit. Holds `mutex`.
     std::FILE* openForLine(const std::string& folder, std::size_t lineBytes);
 
     static constexpr std::size_t kept = 200;
