@@ -355,6 +355,7 @@ int main(int argc, char** argv) {
         probe.levelsWon, probe.levelsLost, frames, Time::time(), wallSeconds,
         wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0, options.seed);
     probe.Stop();
+    Gravlet::Shutdown();  // its threads write the settings and the data folder, so they stop first
     Application::shutdown();
     return ok ? 0 : 1;
 }

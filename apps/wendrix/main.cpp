@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
             status = 1;
     }
     Log::info("wendrix: {} frames, {:.2f} s of game time", frame, Time::time());
+    Gravlet::Shutdown();  // its threads write the settings and the data folder, so they stop first
     Application::shutdown();
     return status;
 }

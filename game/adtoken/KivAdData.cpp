@@ -71,7 +71,7 @@ KivAdData KivAdData::FromJson(const Json& json) {
     data.ReviewCreativeId = optionalMember<std::string>(json, "ReviewCreativeId");
     data.IsShown = optionalMember<bool>(json, "IsShown").value_or(false);
     data.IsClicked = optionalMember<bool>(json, "IsClicked");
-    data.Duration = optionalMember<int>(json, "Duration");
+    data.Duration = optionalIntMember(json, "Duration");
     data.IsSkipped = optionalMember<bool>(json, "IsSkipped");
     data.Date = optionalMember<std::string>(json, "Date");
     return data;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr float forcedCloseAfter = 1.f;
@@ -48,7 +49,9 @@ bool AdOverlay::tap() {
 
 int AdOverlay::secondsLeft() const {
     if (result) return 0;
-    return static_cast<int>(std::ceil(std::max(duration - shown, 0.f)));
+    // The length comes from sdk_dev.json and may be any float: beyond int there is no int to convert to.
+    const double left = std::ceil(std::max(duration - shown, 0.f));
+    return left < double(std::numeric_limits<int>::max()) ? static_cast<int>(left) : std::numeric_limits<int>::max();
 }
 
 float AdOverlay::secondsUntilClose() const { return std::max(closeDelay - shown, 0.f); }

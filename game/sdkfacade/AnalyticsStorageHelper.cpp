@@ -1,5 +1,6 @@
 #include "game/sdkfacade/AnalyticsStorageHelper.h"
 
+#include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
 
 #include <charconv>
@@ -35,7 +36,14 @@ public:
         long long millis = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), millis);
         if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-        return std::chrono::system_clock::time_point(std::chrono::milliseconds(millis));
+        // The clock counts finer than milliseconds: a stored value beyond its range would overflow on the way.
+        using Clock = std::chrono::system_clock;
+        constexpr auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration::max()).count();
+        if (millis > limit || millis < -limit) {
+            engine::Log::warning("{0} {1} is outside the clock's range; ignored", firstLaunchKey, text);
+            return std::nullopt;
+        }
+        return Clock::time_point(std::chrono::milliseconds(millis));
     }
     int GetAppLaunchCount() const override { return engine::Settings::getInt(appLaunchKey); }
 

@@ -2,8 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/storage/Files.h"
-#include "engine/storage/JsonRecord.h"
+#include "engine/storage/JsonLimits.h"
 #include "game/sdkfacade/GravletCore.h"
 
 namespace {
@@ -59,9 +58,7 @@ AdOverlay::Forced DevBackendSettings::forced() const {
 DevBackendSettings DevBackendSettings::load() {
     const std::string& folder = engine::DataFolder();
     if (folder.empty()) return {};
-    const auto text = engine::ReadTextFile(folder + FileName);
-    if (!text) return {};
-    const auto json = engine::parseJson(*text, FileName);
+    const auto json = engine::readJsonFile(folder + FileName, FileName);
     if (!json) return {};
     return fromJson(*json);
 }

@@ -4,8 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/storage/Files.h"
-#include "engine/storage/JsonRecord.h"
+#include "engine/storage/JsonLimits.h"
 #include "game/sdkfacade/AnalyticsManager.h"
 #include "game/sdkfacade/AnalyticsSessionManager.h"
 #include "game/sdkfacade/AnalyticsStorageHelper.h"
@@ -44,9 +43,8 @@ AuthorizationStatus authorization(const std::string& name) {
 nlohmann::ordered_json loadRemoteConfig() {
     const std::string& folder = engine::DataFolder();
     if (folder.empty()) return nlohmann::ordered_json::object();
-    const auto text = engine::ReadTextFile(folder + DevelopmentBackend::RemoteConfigFileName);
-    if (!text) return nlohmann::ordered_json::object();
-    auto json = engine::parseJson(*text, DevelopmentBackend::RemoteConfigFileName);
+    auto json = engine::readJsonFile(folder + DevelopmentBackend::RemoteConfigFileName,
+                                     DevelopmentBackend::RemoteConfigFileName);
     if (!json) return nlohmann::ordered_json::object();
     if (!json->is_object()) {
         engine::Log::error("{0} is not a JSON object of records; the defaults are used",
@@ -68,6 +66,17 @@ DevelopmentBackend::~DevelopmentBackend() {
         if (ad.onRewardedComplete) ad.onRewardedComplete(false);
         if (ad.onInterstitialComplete) ad.onInterstitialComplete();
     }
+}
+
+void DevelopmentBackend::Shutdown() {
+    // The game is being torn down: its continuation of an ad on screen must not run any more.
+    if (active) {
+        noteAd(active->overlay.kind() == AdOverlay::Kind::Rewarded ? "rewarded" : "interstitial", active->placement,
+               "abandoned");
+        active.reset();
+    }
+    worker.stop();
+    note({{"kind", "sdk"}, {"what", "shut down"}});
 }
 
 DevelopmentBackend* DevelopmentBackend::Current() { return dynamic_cast<DevelopmentBackend*>(&Gravlet::Backend()); }

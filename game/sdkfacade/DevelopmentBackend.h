@@ -67,6 +67,7 @@ public:
     void FlushEvents() { worker.flush(); }
 
     void Start() override;
+    void Shutdown() override;
     void Update(float unscaledDelta) override;
     void RecordCall(std::string_view operation, const nlohmann::ordered_json& arguments) override;
     nlohmann::ordered_json RemoteItem(std::string_view recordName) override;

@@ -18,6 +18,7 @@ struct FacadeState {
     std::unique_ptr<GravletBackend> backend;
     bool started = false;
     bool initialized = false;
+    bool shutDown = false;
     std::vector<Gravlet::InitFinishedHandler> initHandlers;
     std::vector<Gravlet::RewardedVideoLoadedHandler> availabilityHandlers;
     std::optional<bool> lastAvailability;
@@ -27,6 +28,7 @@ struct FacadeState {
 };
 
 // Never destroyed: at exit a backend's destructor would complete pending ads into a game already torn down.
+// Its threads are stopped by Gravlet::Shutdown instead, before the stores they write are destroyed.
 FacadeState& state() {
     static FacadeState* s = new FacadeState;
     return *s;
@@ -44,7 +46,11 @@ void registerFrameHook() {
 
 GravletBackend& backend() {
     FacadeState& s = state();
-    if (!s.backend) s.backend = makeDefaultGravletBackend();
+    if (!s.backend) {
+        s.backend = makeDefaultGravletBackend();
+        // A first call while the app quits must not leave a thread behind.
+        if (s.shutDown) s.backend->Shutdown();
+    }
     registerFrameHook();
     if (!s.started) {
         s.started = true;
@@ -284,11 +290,19 @@ void Gravlet::LogException(const std::exception& exception) {
     b.LogException(exception);
 }
 
+void Gravlet::Shutdown() {
+    FacadeState& s = state();
+    if (s.shutDown) return;
+    s.shutDown = true;
+    if (s.backend) s.backend->Shutdown();
+}
+
 void Gravlet::UseBackend(std::unique_ptr<GravletBackend> next) {
     FacadeState& s = state();
     // Destroy the old backend first: its destructor completes pending ads through the old wrappers.
     s.backend.reset();
     s.backend = std::move(next);
+    if (s.shutDown && s.backend) s.backend->Shutdown();
     s.started = false;
     s.initialized = false;
     s.lastAvailability.reset();

@@ -88,6 +88,11 @@ public:
     /// Reports a caught exception to crash reporting.
     static void LogException(const std::exception& exception);
 
+    /// Quitting, before the stores go (settings, the data folder): stops and joins the SDK's threads once the
+    /// events they hold have reached their subscribers, and drops pending ads without completing them. Calls
+    /// after it (components destroyed while the app quits) still work but raise no more ad events. The
+    /// application calls it once, before Application::shutdown. Main thread.
+    static void Shutdown();
     /// Replaces the backend (tests, tools); the previous one is destroyed, which completes its pending ads.
     /// Initialisation starts again with the new backend. Main thread.
     static void UseBackend(std::unique_ptr<GravletBackend> backend);

@@ -17,6 +17,10 @@ public:
 
     /// Starts the SDK's initialisation; the backend calls reportInitFinished() once when it is done.
     virtual void Start() = 0;
+    /// The app is quitting: stop and join every thread the backend runs, after they delivered what was queued,
+    /// and drop pending ads without completing them (the game is being torn down). Calls after it are still
+    /// served, on the main thread only. Called at most once.
+    virtual void Shutdown() {}
     /// Once per frame with the frame's unscaled seconds (ads run on real time, not game time).
     virtual void Update(float unscaledDelta) { (void)unscaledDelta; }
     /// Notes a facade call: the operation's name and its arguments by parameter name.

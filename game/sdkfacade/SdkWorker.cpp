@@ -6,21 +6,24 @@
 
 SdkWorker::SdkWorker() : thread([this] { run(); }) {}
 
-SdkWorker::~SdkWorker() {
+SdkWorker::~SdkWorker() { stop(); }
+
+void SdkWorker::post(std::function<void()> work) {
+    {
+        std::lock_guard lock(mutex);
+        if (stopping) return;
+        queue.push_back(std::move(work));
+    }
+    wake.notify_one();
+}
+
+void SdkWorker::stop() {
     {
         std::lock_guard lock(mutex);
         stopping = true;
     }
     wake.notify_all();
-    thread.join();
-}
-
-void SdkWorker::post(std::function<void()> work) {
-    {
-        std::lock_guard lock(mutex);
-        queue.push_back(std::move(work));
-    }
-    wake.notify_one();
+    if (thread.joinable()) thread.join();
 }
 
 void SdkWorker::flush() {

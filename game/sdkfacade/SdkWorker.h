@@ -11,15 +11,19 @@
 class SdkWorker {
 public:
     SdkWorker();
-    /// Runs what is still queued, then stops the thread.
+    /// Stops the thread as stop() does.
     ~SdkWorker();
     SdkWorker(const SdkWorker&) = delete;
     SdkWorker& operator=(const SdkWorker&) = delete;
 
-    /// Queues `work`. Safe from any thread.
+    /// Queues `work`; once stop() has begun the work is dropped, since no thread is left to run it. Safe from any
+    /// thread.
     void post(std::function<void()> work);
     /// Waits until everything posted so far has run (tests, before reading what the events changed).
     void flush();
+    /// Runs what is already queued, then ends and joins the thread (quitting: the stores the work writes must
+    /// outlive it). Later calls return at once. Main thread.
+    void stop();
 
 private:
     void run();

@@ -5,6 +5,11 @@
 #include "game/sdkfacade/DevBackendSettings.h"
 #include "game/sdkfacade/DevelopmentBackend.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 using Json = nlohmann::ordered_json;
 
 class KivWithDevBackend : public KivTest {
@@ -61,4 +66,36 @@ TEST_F(KivWithDevBackend, StartUpAndAdsReachTheToken) {
     EXPECT_EQ((*watched)["placement"], "rv");
     EXPECT_EQ((*watched)["is_clicked"], 1);
     EXPECT_EQ((*watched)["is_skipped"], 0);
+}
+
+// The player quits while ad events are still on their way to the token: the SDK's event thread must be stopped
+// and joined before the process tears down the stores its handlers write. The quit runs in a child process, as
+// the app's does: any handler left running meets destroyed stores there, which ASan and TSan report.
+TEST_F(KivWithDevBackend, QuittingWithAdEventsInFlightStopsTheEventThreadFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Pelkin::KIV::RegisterKivWithSdk();
+            DevelopmentBackend& backend =
+                start(R"({"initSeconds": 0.1, "rewardedLoadSeconds": 0.1, "rewardedDurationSeconds": 5})");
+            stepUntil([] { return Gravlet::IsRewardedVideoAvailable(false); });
+            // A handler still storing when the player quits.
+            AnalyticsManager::OnRewardedVideoClosedEvent.subscribe([](const AdClosedInfo*) {
+                for (int i = 0; i < 20; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    engine::Settings::setInt("quit_probe", i);
+                }
+            });
+            Gravlet::ShowRewardedVideo([](bool) {}, "RV_Revive");
+            backend.TapOverlay();
+            backend.CloseOverlay();
+            Gravlet::ShowBanner(nullptr);
+            // As the app quits.
+            Gravlet::Shutdown();
+            engine::FrameLoop::shutdown();
+            std::error_code ignored;
+            std::filesystem::remove_all(folder->root, ignored);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -123,6 +123,41 @@ TEST_F(KivTokenRecords, DamagedStoredTextsGiveEmptyValuesAndAnErrorLine) {
     EXPECT_EQ(engine::Settings::getString("total_ads_revenue_key"), R"({"FsAmount":0.02,"RvAmount":0.0})");
 }
 
+// A stored whole number outside the range of int (a real one could not even be converted) is left out with a
+// warning; the rest of the entry and of the list stays.
+TEST_F(KivTokenRecords, StoredDurationOutsideTheWholeNumberRangeIsLeftOut) {
+    const struct {
+        const char* stored;
+        std::optional<int> duration;
+    } cases[] = {
+        {"1e20", std::nullopt},
+        {"-1e20", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"3e9", std::nullopt},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648},
+        {"7", 7},
+        {"7.0", 7},
+        {"12.9", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::Settings::setString(
+            "first_ad_sessions_key",
+            fmt::format(R"([{{"Id":"a","Placement":"rv","Duration":{}}},{{"Id":"b","Placement":"fs","Duration":3}}])",
+                        c.stored));
+        engine::LogCapture log;
+        const auto ads = KivTokenHelper::GetAdsSession("first_ad_sessions_key");
+        ASSERT_EQ(ads.size(), 2u);
+        EXPECT_EQ(ads[0].Duration, c.duration);
+        EXPECT_EQ(ads[0].Placement, "rv");
+        EXPECT_EQ(ads[1].Duration, 3);
+        EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
+        EXPECT_EQ(log.count(engine::LogLevel::Warning, "Duration"), c.duration ? 0 : 1);
+    }
+}
+
 TEST_F(KivTokenRecords, RevenueFollowsImpressionsOfItsPlacementOnly) {
     engine::Settings::setString("total_ads_revenue_key", R"({"FsAmount":1.0,"RvAmount":2.0})");
     KivTokenAdsInfo ads;

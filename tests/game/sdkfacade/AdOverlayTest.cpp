@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,9 @@ TEST(AdOverlayScript, CountdownCloseButtonTapsAndOutcome) {
         {"interstitial closes itself",
          AdOverlay::interstitial(1.f, 2.f),
          {{2.5f, false, false, false, false, false, 0, Outcome::Closed}}},
+        {"a length beyond whole seconds counts down from the largest",
+         AdOverlay::rewarded(3e38f, AdOverlay::Forced::None),
+         {{1.f, false, false, false, false, true, std::numeric_limits<int>::max(), std::nullopt}}},
         {"negative or zero time changes nothing",
          AdOverlay::rewarded(1.f, AdOverlay::Forced::None),
          {{-3.f, false, false, false, false, true, 1, std::nullopt},

@@ -8,7 +8,9 @@
 #include "game/sdkfacade/AnalyticsUserIdHelper.h"
 #include "game/sdkfacade/DevelopmentBackend.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -307,4 +309,59 @@ TEST_F(DevBackend, DevFileSteersAvailabilityPremiumPrivacyAndPurchases) {
     backend.ApplySettings(settings);
     step(5);
     EXPECT_EQ(availability, (std::vector<bool>{false, true}));
+}
+
+// Deeply nested files are refused before anything is built from them, as the remote configuration is.
+TEST_F(DevBackend, DeeplyNestedSettingsFileIsIgnoredWithAnErrorLine) {
+    LogCapture log;
+    const std::string deep = std::string(8000, '[') + std::string(8000, ']');
+    DevelopmentBackend& backend = start(R"({"premium": true, "purchases": )" + deep + "}");
+    EXPECT_EQ(log.count(LogLevel::Error, "sdk_dev.json: arrays and objects nest deeper than 64 levels"), 1);
+    EXPECT_FALSE(backend.Settings().premium) << "the defaults are used";
+    EXPECT_EQ(backend.Settings().toJson(), DevBackendSettings{}.toJson());
+
+    ASSERT_TRUE(engine::WriteTextFileAtomic(engine::DataFolder() + DevelopmentBackend::RemoteConfigFileName,
+                                            R"({"GameplayConfig": )" + deep + "}"));
+    backend.ReloadFiles();
+    EXPECT_EQ(log.count(LogLevel::Error, "sdk_dev.json: arrays and objects nest deeper"), 2);
+    EXPECT_EQ(log.count(LogLevel::Error, "remote_config.json: arrays and objects nest deeper"), 1);
+    EXPECT_TRUE(backend.RemoteConfig().empty());
+}
+
+// Quitting: Shutdown returns only once the events already raised have reached their subscribers and the event
+// thread has ended; the ad on screen is dropped, not completed, and later calls raise no events.
+TEST_F(DevBackend, ShutdownDeliversWhatIsQueuedThenStopsTheEventThread) {
+    DevelopmentBackend& backend = start();
+    stepUntil([] { return Gravlet::IsRewardedVideoAvailable(false); });
+    std::atomic<int> shown{0};
+    std::atomic<int> impressions{0};
+    AnalyticsManager::OnRewardedVideoShownEvent.subscribe([&](const AdEventInfo*) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // still busy when the player quits
+        ++shown;
+    });
+    AnalyticsManager::OnImpressionTrackedEvent.subscribe([&](const ImpressionInfo*) { ++impressions; });
+    std::vector<bool> results;
+    Gravlet::ShowRewardedVideo([&](bool watched) { results.push_back(watched); }, "RV_Revive");
+    ASSERT_NE(backend.Overlay(), nullptr);
+
+    Gravlet::Shutdown();
+    EXPECT_EQ(shown.load(), 1);
+    EXPECT_EQ(impressions.load(), 1);
+    EXPECT_EQ(backend.Overlay(), nullptr);
+    Gravlet::ShowBanner(nullptr);
+    Gravlet::Shutdown();  // a second call changes nothing
+    step(10);
+    backend.FlushEvents();
+    EXPECT_EQ(impressions.load(), 1) << "no event after the shutdown";
+    EXPECT_TRUE(results.empty()) << "the game is being torn down: its continuation does not run";
+    EXPECT_EQ(journalOf("ad", "outcome"), (std::vector<std::string>{"shown", "abandoned", "shown"}));
+    const auto sdkLines = journalOf("sdk", "what");
+    EXPECT_EQ(std::count(sdkLines.begin(), sdkLines.end(), "shut down"), 1);
+
+    // The first call after the shutdown gets a backend without an event thread.
+    Gravlet::Reset();
+    Gravlet::Shutdown();
+    Gravlet::ShowBanner(nullptr);
+    DevelopmentBackend::Current()->FlushEvents();
+    EXPECT_EQ(impressions.load(), 1);
 }

@@ -80,6 +80,12 @@ TEST_F(RemoteConfiguration, EachFieldIsTakenOrDefaultedOnItsOwn) {
          R"({"TuningProbe": {"Speed": 1e39}})",
          defaults,
          {"TuningProbe.Speed is 1e+39, not a finite number"}},
+        // A damaged download of 8,000 nested lists (17 KB) overflowed the stack on every start.
+        {"nested 8,000 lists deep",
+         R"({"TuningProbe": )" + std::string(8000, '[') + std::string(8000, ']') + "}",
+         defaults,
+         {},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +101,9 @@ TEST_F(RemoteConfiguration, EachFieldIsTakenOrDefaultedOnItsOwn) {
         for (const auto& fragment : c.warnings) EXPECT_EQ(log.count(LogLevel::Warning, fragment), 1) << fragment;
         EXPECT_EQ(log.count(LogLevel::Warning), int(c.warnings.size()));
         EXPECT_EQ(log.count(LogLevel::Error), c.errors);
+        if (c.errors) {
+            EXPECT_EQ(log.count(LogLevel::Error, "remote_config.json"), 1) << "the line names the file";
+        }
     }
 }
 

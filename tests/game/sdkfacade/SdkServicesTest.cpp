@@ -98,6 +98,18 @@ TEST_F(SdkServices, IdsAndCountersSurviveARestart) {
     EXPECT_NE(second.id, first.id);
 }
 
+TEST_F(SdkServices, StoredFirstLaunchDateOutsideTheClocksRangeIsIgnored) {
+    IAnalyticStorage& storage = AnalyticsStorageHelper::Instance();
+    for (const char* stored : {"9223372036854775807", "-9223372036854775808", "9300000000000000"}) {
+        SCOPED_TRACE(stored);
+        engine::Settings::setString("Gravlet.FirstLaunchDate", stored);
+        EXPECT_EQ(storage.GetFirstLaunchDate(), std::nullopt);
+    }
+    engine::Settings::setString("Gravlet.FirstLaunchDate", "1714571112345");
+    EXPECT_EQ(storage.GetFirstLaunchDate(),
+              std::chrono::system_clock::time_point(std::chrono::milliseconds(1714571112345)));
+}
+
 TEST_F(SdkServices, MediationStepsRunInOrderAndLateOnesAtOnce) {
     std::vector<std::string> order;
     MediationStartup::AddNetworkStep(
