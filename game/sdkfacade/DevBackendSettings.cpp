@@ -61,7 +61,11 @@ DevBackendSettings DevBackendSettings::load() {
     if (folder.empty()) return {};
     const auto text = engine::ReadTextFile(folder + FileName);
     if (!text) return {};
-    const auto json = engine::parseJson(*text, FileName);
+    return parse(*text);
+}
+
+DevBackendSettings DevBackendSettings::parse(std::string_view text) {
+    const auto json = engine::parseJson(text, FileName);
     if (!json) return {};
     return fromJson(*json);
 }

@@ -46,17 +46,20 @@ nlohmann::ordered_json loadRemoteConfig() {
     if (folder.empty()) return nlohmann::ordered_json::object();
     const auto text = engine::ReadTextFile(folder + DevelopmentBackend::RemoteConfigFileName);
     if (!text) return nlohmann::ordered_json::object();
-    auto json = engine::parseJson(*text, DevelopmentBackend::RemoteConfigFileName);
+    return DevelopmentBackend::ParseRemoteConfig(*text);
+}
+
+}  // namespace
+
+nlohmann::ordered_json DevelopmentBackend::ParseRemoteConfig(std::string_view text) {
+    auto json = engine::parseJson(text, RemoteConfigFileName);
     if (!json) return nlohmann::ordered_json::object();
     if (!json->is_object()) {
-        engine::Log::error("{0} is not a JSON object of records; the defaults are used",
-                           DevelopmentBackend::RemoteConfigFileName);
+        engine::Log::error("{0} is not a JSON object of records; the defaults are used", RemoteConfigFileName);
         return nlohmann::ordered_json::object();
     }
     return std::move(*json);
 }
-
-}  // namespace
 
 DevelopmentBackend::DevelopmentBackend() = default;
 
