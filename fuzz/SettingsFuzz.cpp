@@ -31,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
+constexpr std::string_view kPrefix = "wendrix-fuzz-settings-";
 
 struct Row {
     char type;
@@ -45,7 +46,8 @@ struct Folder {
 
     Folder() {
         const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        root = base / ("wendrix-fuzz-settings-" + std::to_string(::getpid()));
+        removeLeftovers(base);
+        root = base / (std::string(kPrefix) + std::to_string(::getpid()));
         fs::create_directories(root);
         ::setenv("XDG_DATA_HOME", root.c_str(), 1);
         engine::resetDataFolderForTests();
@@ -54,6 +56,17 @@ struct Folder {
     ~Folder() {
         std::error_code ignored;
         fs::remove_all(root, ignored);
+    }
+    // A harness that crashed, or a fork-mode child that was stopped, had no chance to remove its folder.
+    static void removeLeftovers(const fs::path& base) {
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(base, ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with(kPrefix)) continue;
+            const std::string pid = name.substr(kPrefix.size());
+            if (fs::is_directory("/proc/self") && !fs::exists("/proc/" + pid, ignored))
+                fs::remove_all(entry.path(), ignored);
+        }
     }
     // Removes the store and whatever start-up moved aside, keeping the folder DataFolder() made.
     void clear() const {
