@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -143,6 +145,15 @@ nlohmann::ordered_json shopState() {
 
 }  // namespace
 
+long GameProbe::ResidentKb() {
+    // Linux's own account of the process; -1 where there is none.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
 void GameProbe::Start() {
     if (subscription) return;
     subscription = AnalyticsManager::OnGameFinishedEvent.subscribe([this](const GameFinishedInfo* info) {
@@ -151,6 +162,7 @@ void GameProbe::Start() {
             ++levelsWon;
         else
             ++levelsLost;
+        if (levelsWon + levelsLost == 1) rssAfterFirstLevelKb = ResidentKb();
     });
 }
 
@@ -186,7 +198,15 @@ std::string GameProbe::AdShown() {
     return dev && dev->Overlay() ? dev->OverlayPlacement() : std::string();
 }
 
-void GameProbe::NoteFrameTime(double milliseconds) { frameMs.push_back(static_cast<float>(milliseconds)); }
+void GameProbe::NoteFrameTime(double milliseconds) {
+    ++frames;
+    const double micros = std::max(0.0, milliseconds * 1000.0);
+    ++frameHistogram[std::min<std::size_t>(static_cast<std::size_t>(micros), HistogramBuckets - 1)];
+    if (milliseconds > worstMs) {
+        worstMs = milliseconds;
+        worstFrame = frames;
+    }
+}
 
 nlohmann::ordered_json GameProbe::Dump() const {
     const engine::SettingValues settings = engine::Settings::all();
@@ -237,20 +257,29 @@ nlohmann::ordered_json GameProbe::Dump() const {
     dump["run"] = std::move(run);
     dump["level"] = levelLayout();
     nlohmann::ordered_json timing;
-    std::vector<float> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    const auto worst = std::max_element(frameMs.begin(), frameMs.end());
-    timing["frames"] = sorted.size();
-    timing["medianMs"] = sorted.empty() ? 0.0 : std::round(sorted[sorted.size() / 2] * 1000.0) / 1000.0;
-    timing["worstMs"] = sorted.empty() ? 0.0 : std::round(sorted.back() * 1000.0) / 1000.0;
-    timing["worstFrame"] = worst == frameMs.end() ? 0 : (worst - frameMs.begin()) + 1;
+    double medianMs = 0.0;
+    for (std::uint64_t seen = 0, bucket = 0; frames > 0 && bucket < HistogramBuckets; ++bucket) {
+        seen += frameHistogram[bucket];
+        if (seen * 2 > frames) {
+            medianMs = static_cast<double>(bucket) / 1000.0;
+            break;
+        }
+    }
+    timing["frames"] = frames;
+    timing["medianMs"] = medianMs;
+    timing["worstMs"] = std::round(worstMs * 1000.0) / 1000.0;
+    timing["worstFrame"] = worstFrame;
     dump["timing"] = std::move(timing);
+    nlohmann::ordered_json memory;
+    memory["rssKb"] = ResidentKb();
+    memory["rssAfterFirstLevelKb"] = rssAfterFirstLevelKb;
+    dump["memory"] = std::move(memory);
     dump["dataFolder"] = engine::DataFolder();
     return dump;
 }
 
 nlohmann::ordered_json GameProbe::Comparable(nlohmann::ordered_json dump) {
-    for (const char* key : {"timing", "dataFolder", "finished", "failure"}) dump.erase(key);
+    for (const char* key : {"timing", "memory", "dataFolder", "finished", "failure"}) dump.erase(key);
     return dump;
 }
 

@@ -24,11 +24,15 @@ public:
     /// Placement of the full-screen ad on screen, empty when none.
     static std::string AdShown();
 
+    /// Resident memory of this process in KiB (-1 where the platform does not tell).
+    static long ResidentKb();
+
     /// Levels reported finished to the SDK since Start, won and not (failed or skipped).
     int levelsWon = 0;
     int levelsLost = 0;
 
-    /// Wall-clock milliseconds one frame of this process took; summarised as median and worst in the dump.
+    /// Wall-clock milliseconds one frame of this process took; summarised as median and worst in the dump. Kept
+    /// in a fixed histogram (microsecond buckets), so a run of any length holds the same memory.
     void NoteFrameTime(double milliseconds);
 
     /// The state dump: screen, stored progress, shop selection and what the ball wears, the level's layout,
@@ -46,6 +50,13 @@ public:
     static const std::vector<std::string>& CheckpointNames();
 
 private:
+    static constexpr std::size_t HistogramBuckets = 100000;  // 1 µs each, up to 100 ms; slower frames count there
+
     std::uint64_t subscription = 0;
-    std::vector<float> frameMs;
+    std::vector<std::uint32_t> frameHistogram = std::vector<std::uint32_t>(HistogramBuckets, 0);
+    std::uint64_t frames = 0;
+    double worstMs = 0.0;
+    std::uint64_t worstFrame = 0;
+    /// Resident memory after the first finished level, the baseline of the "memory" figures.
+    long rssAfterFirstLevelKb = -1;
 };

@@ -41,6 +41,9 @@ struct Shell {
     bool unfocused = false;
     bool minimized = false;
     bool background = false;
+    // Quitting is the last pause: a window closed or a quit asked for saves
+    // what a trip to the background saves, and nothing resumes after it.
+    bool quitting = false;
     bool pausedNow = false;
     // Refresh rate of the display when vsync is on, else 0.
     int vsyncHz = 0;
@@ -92,13 +95,22 @@ void refreshDrawable() {
 
 void updatePause() {
     Shell& s = shell();
-    const bool now = s.unfocused || s.minimized || s.background;
+    const bool now = s.unfocused || s.minimized || s.background || s.quitting;
     if (now == s.pausedNow) return;
     s.pausedNow = now;
     // Held fingers will not get their up event while we are away.
     if (now) Input::cancelAll();
     if (pauseListener()) pauseListener()(now);
     FrameLoop::broadcastApplicationPause(now);
+}
+
+// Sends the pause of a quit, unless the app is paused already (the usual
+// case on a phone, which goes to the background before it is ended).
+void pauseForQuit() {
+    Shell& s = shell();
+    if (!s.started || s.quitting) return;
+    s.quitting = true;
+    updatePause();
 }
 
 void rebuildContext() {
@@ -320,7 +332,10 @@ bool frame(bool fixed, float fixedDelta) {
     Shell& s = shell();
     if (!s.started) return false;
     pumpEvents();
-    if (s.quit) return false;
+    if (s.quit) {
+        pauseForQuit();
+        return false;
+    }
     if (s.minimized || s.background) {
         // Nothing is visible (and on a phone the surface is gone): no frame,
         // no drawing, and little CPU while we wait to come back.
@@ -344,6 +359,8 @@ bool frame(bool fixed, float fixedDelta) {
     const int target = Time::targetFrameRate();
     const bool pacedBySwap = s.vsyncHz > 0 && target > 0 && s.vsyncHz <= target + 2;
     if (!fixed && !pacedBySwap) FrameLoop::waitForNextFrame();
+    // A quit asked for during the frame (Application::requestQuit) ends it here.
+    if (s.quit) pauseForQuit();
     return !s.quit;
 }
 
@@ -363,6 +380,9 @@ bool Application::quitRequested() { return shell().quit; }
 void Application::shutdown() {
     Shell& s = shell();
     if (!s.started) return;
+    // A loop that ended without a quit (a frame budget, a caller that stops
+    // stepping) still gets its last pause while every component is alive.
+    pauseForQuit();
     // Components go first, while the context is current, so the GPU copies of
     // their meshes and textures are freed in the context that owns them.
     FrameLoop::shutdown();

@@ -29,8 +29,11 @@ struct AppConfig {
 /// pause and resume, quit), steps engine::FrameLoop, renders with Graphics
 /// and presents. Pausing sends OnApplicationPause(true) once (focus lost,
 /// minimised, or will-enter-background, where state must be saved) and
-/// resuming sends OnApplicationPause(false) once; a GL context found lost on
-/// resume is made again and every GL object rebuilt.
+/// resuming sends OnApplicationPause(false) once; quitting (SDL_QUIT, the
+/// window closed, requestQuit, or shutdown of a loop that never quit) sends
+/// the same OnApplicationPause(true) unless the app is paused already, and
+/// nothing resumes after it. A GL context found lost on resume is made again
+/// and every GL object rebuilt.
 class Application {
 public:
     /// Opens the window, GL context and device for `config.mode`; false (with
@@ -39,7 +42,8 @@ public:
     /// Whether start succeeded and shutdown has not run.
     static bool running();
     /// One frame: events, FrameLoop::stepRealtime, render, present, then the
-    /// wait for the target frame rate. False once quit was requested.
+    /// wait for the target frame rate. False once quit was requested; the
+    /// quit's pause has gone out by then.
     static bool runFrame();
     /// One frame with a fixed step (offscreen tests, automation).
     static bool runFrame(float fixedDeltaSeconds);
@@ -48,11 +52,12 @@ public:
     static void handleEvent(const void* sdlEvent);
     /// Runs frames until quit.
     static void run();
-    /// Ends the loop after the current frame.
+    /// Ends the loop after the current frame, which ends with the quit's pause.
     static void requestQuit();
     /// Whether quit was requested.
     static bool quitRequested();
-    /// Destroys the scene (FrameLoop::shutdown), the device, context and window.
+    /// Sends the quit's pause if it has not gone out, then destroys the scene
+    /// (FrameLoop::shutdown), the device, context and window.
     static void shutdown();
 
     static RunMode mode();

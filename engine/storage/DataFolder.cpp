@@ -1,6 +1,7 @@
 #include "engine/storage/DataFolder.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/PrefPath.h"
 
 #include <forward_list>
@@ -39,8 +40,11 @@ const std::string& DataFolder() {
         std::string path = detail::platformPrefPath(kOrganisation, kApplication, error);
         if (path.empty()) {
             Log::error("DataFolder: no writable data folder ({}); nothing will be saved this run", error);
-        } else if (path.back() != '/') {
-            path += '/';
+        } else {
+            if (path.back() != '/') path += '/';
+            // A write killed between its temporary and the rename leaves the temporary behind; nothing is
+            // writing yet, so whatever matches is such a leftover.
+            RemoveLeftoverTemporaries(path);
         }
         folders.kept.push_front(std::move(path));
         folders.current = &folders.kept.front();

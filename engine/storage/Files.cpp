@@ -2,16 +2,21 @@
 
 #include "engine/core/Log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 namespace engine {
 namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::string_view kTemporaryPattern = "XXXXXX";  // mkostemp puts letters and digits here
 
 std::string errorText(int code) { return std::strerror(code); }
 
@@ -76,7 +81,8 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text) {
         Log::error("WriteTextFileAtomic: \"{}\" is not a file path; nothing written", path);
         return false;
     }
-    std::string temporary = path + ".tmp-XXXXXX";
+    std::string temporary = path;
+    temporary.append(kTemporaryMark).append(kTemporaryPattern);
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -111,6 +117,37 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text) {
     }
     syncFolder(folderOf(path));
     return true;
+}
+
+bool IsAtomicWriteTemporary(std::string_view fileName) {
+    const std::size_t randomLength = kTemporaryPattern.size();
+    if (fileName.size() <= kTemporaryMark.size() + randomLength) return false;  // a name must come first
+    const std::size_t mark = fileName.size() - randomLength - kTemporaryMark.size();
+    if (fileName.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+    for (const char c : fileName.substr(fileName.size() - randomLength))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int RemoveLeftoverTemporaries(const std::string& folder) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return 0;
+    std::vector<std::string> removed;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!IsAtomicWriteTemporary(entry->d_name)) continue;
+        const std::string path = (folder.empty() || folder.back() == '/' ? folder : folder + '/') + entry->d_name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0)
+            removed.emplace_back(entry->d_name);
+        else
+            Log::error("Files: cannot remove the leftover temporary {}: {}", path, errorText(errno));
+    }
+    ::closedir(listing);
+    if (!removed.empty())
+        Log::info("Files: removed {} temporary file(s) left by an interrupted write in {}: {}", removed.size(), folder,
+                  fmt::join(removed, ", "));
+    return static_cast<int>(removed.size());
 }
 
 bool FileExists(const std::string& path) {

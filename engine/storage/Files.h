@@ -14,6 +14,13 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 /// old file is untouched, an error line names the path and the result is false.
 bool WriteTextFileAtomic(const std::string& path, std::string_view text);
 
+/// True for a file name WriteTextFileAtomic gives its temporaries: `<name>.tmp-` and six letters or digits.
+bool IsAtomicWriteTemporary(std::string_view fileName);
+
+/// Deletes the temporaries a killed WriteTextFileAtomic left directly in `folder` (regular files only, nothing
+/// else), with an info line naming them; returns how many. Called at start, before anything writes there.
+int RemoveLeftoverTemporaries(const std::string& folder);
+
 /// True when `path` names an existing regular file (after following links).
 bool FileExists(const std::string& path);
 

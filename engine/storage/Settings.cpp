@@ -9,9 +9,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <thread>
+#include <type_traits>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -27,6 +33,8 @@ struct State {
     std::atomic<bool> opened{false};
     std::unique_ptr<SettingsStore> store;
     SettingValues values;
+    // Keys whose unusable value has been reported; a getter read every frame must not flood the log.
+    std::unordered_set<std::string> reported;
 };
 
 State& state() {
@@ -39,26 +47,50 @@ bool pathExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string damagedName(const std::string& path) {
+std::string utcStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    std::string name = path + ".damaged-" + stamp;
-    for (int suffix = 2; pathExists(name); ++suffix) name = path + ".damaged-" + stamp + "-" + std::to_string(suffix);
-    return name;
+    return stamp;
 }
 
-// Keeps the damaged file for inspection instead of deleting a player's data. Its
-// write-ahead log goes with it: left in place it would be replayed into the fresh store.
+// Moves `from` to `to` unless `to` exists: a hard link cannot replace a name, so a copy that appears meanwhile
+// (another instance doing the same) survives; where links are not possible (a folder, some file systems) the
+// name was free a moment ago. 0, EEXIST when `to` is taken, or the errno of the failure.
+int moveToFreeName(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) return 0;
+        const int failure = errno;
+        ::unlink(to.c_str());
+        return failure;
+    }
+    if (errno == EEXIST || pathExists(to)) return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Keeps the damaged file for inspection instead of deleting a player's data, under a name no earlier copy
+// (nor its log) has. Its write-ahead log goes with it: left in place it would be replayed into the fresh store.
 std::string moveAside(const std::string& path) {
-    const std::string aside = damagedName(path);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
+    const std::string stamp = utcStamp();
     const std::string log = path + "-wal";
-    if (pathExists(log)) std::rename(log.c_str(), (aside + "-wal").c_str());
-    ::unlink((path + "-shm").c_str());
-    return aside;
+    for (int counter = 1; counter <= 1000; ++counter) {
+        std::string aside = path + ".damaged-" + stamp;
+        if (counter > 1) aside += "-" + std::to_string(counter);
+        if (pathExists(aside) || pathExists(aside + "-wal")) continue;
+        const int moved = moveToFreeName(path, aside);
+        if (moved == EEXIST) continue;
+        if (moved != 0) return {};
+        if (pathExists(log) && moveToFreeName(log, aside + "-wal") != 0) {
+            Log::error("Settings: cannot keep {} beside {}; deleting it so the fresh store does not replay it", log,
+                       aside);
+            ::unlink(log.c_str());
+        }
+        ::unlink((path + "-shm").c_str());
+        return aside;
+    }
+    return {};
 }
 
 std::unique_ptr<SettingsStore> memoryFallback(const std::string& why) {
@@ -66,19 +98,36 @@ std::unique_ptr<SettingsStore> memoryFallback(const std::string& why) {
     return std::make_unique<MemorySettingsStore>();
 }
 
+// A store that cannot be opened for a passing reason (a lock, a full disk, missing rights) is tried again a few
+// times, briefly: start-up must not stall. Worst case about 3 x 40 ms of lock waits plus these pauses.
+constexpr int kOpenAttempts = 3;
+constexpr std::chrono::milliseconds kPauseBeforeAttempt[kOpenAttempts] = {
+    std::chrono::milliseconds(0), std::chrono::milliseconds(20), std::chrono::milliseconds(40)};
+
 std::unique_ptr<SettingsStore> openStoreIn(const std::string& folder) {
     if (folder.empty()) return memoryFallback("no data folder");
     const std::string path = folder + kStoreFileName;
-    SqliteSettingsStore::OpenResult result = SqliteSettingsStore::open(path);
-    if (result.store) return std::move(result.store);
-
     using Failure = SqliteSettingsStore::Failure;
-    const bool replaceable =
-        result.failure == Failure::Damaged || (result.failure == Failure::Unopenable && pathExists(path));
-    if (!replaceable) return memoryFallback(fmt::format("cannot use {}: {}", path, result.error));
+    SqliteSettingsStore::OpenResult result;
+    std::string firstError;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        std::this_thread::sleep_for(kPauseBeforeAttempt[attempt]);
+        result = SqliteSettingsStore::open(path);
+        if (result.store) {
+            if (attempt > 0) Log::warning("Settings: {} opened on try {} ({} before)", path, attempt + 1, firstError);
+            return std::move(result.store);
+        }
+        if (result.failure == Failure::Damaged) break;
+        if (firstError.empty()) firstError = result.error;
+    }
+    // Only proof of damage moves a store aside; anything else may pass, and the file holds the player's progress.
+    if (result.failure != Failure::Damaged)
+        return memoryFallback(fmt::format("cannot use {} now ({}; tried {} times); it is left untouched", path,
+                                          result.error, kOpenAttempts));
 
     const std::string aside = moveAside(path);
-    if (aside.empty()) return memoryFallback(fmt::format("{} cannot be read ({}) nor moved aside", path, result.error));
+    if (aside.empty())
+        return memoryFallback(fmt::format("{} is damaged ({}) and cannot be moved aside", path, result.error));
     Log::error("Settings: {} could not be read ({}); moved it to {} and started a fresh store", path, result.error,
                aside);
     result = SqliteSettingsStore::open(path);
@@ -92,6 +141,7 @@ void install(State& s, std::unique_ptr<SettingsStore> store) {
     {
         std::lock_guard values(s.valuesMutex);
         s.values = std::move(loaded);
+        s.reported.clear();
     }
     s.opened.store(true, std::memory_order_release);
 }
@@ -105,6 +155,7 @@ void closeLocked(State& s) {
     s.store.reset();
     std::lock_guard values(s.valuesMutex);
     s.values.clear();
+    s.reported.clear();
 }
 
 void ensureOpen(State& s) {
@@ -114,14 +165,46 @@ void ensureOpen(State& s) {
 }
 
 template <typename T>
+constexpr const char* typeName() {
+    if constexpr (std::is_same_v<T, int>) return "an int";
+    if constexpr (std::is_same_v<T, float>) return "a float";
+    return "a text";
+}
+
+const char* typeNameOf(const SettingValue& value) {
+    return std::visit([](const auto& held) { return typeName<std::decay_t<decltype(held)>>(); }, value);
+}
+
+// A stored value of the wrong type or a number that is not finite is bad saved data, not a missing key: the
+// caller gets its default and one warning names the key (until the key is written again).
+template <typename T>
 T get(const std::string& key, const T& defaultValue) {
     State& s = state();
     ensureOpen(s);
-    std::lock_guard lock(s.valuesMutex);
-    const auto found = s.values.find(key);
-    if (found == s.values.end()) return defaultValue;
-    const T* value = std::get_if<T>(&found->second);
-    return value ? *value : defaultValue;
+    std::string problem;
+    {
+        std::lock_guard lock(s.valuesMutex);
+        const auto found = s.values.find(key);
+        if (found == s.values.end()) return defaultValue;
+        const T* value = std::get_if<T>(&found->second);
+        if constexpr (std::is_same_v<T, float>) {
+            if (value && std::isfinite(*value)) return *value;
+        } else {
+            if (value) return *value;
+        }
+        // Reported already: no formatting, no allocation.
+        if (s.reported.count(key) != 0) return defaultValue;
+        s.reported.insert(key);
+        if (value)  // only a float gets here with a value of the type read
+            problem = fmt::format("holds the non-finite number {}", *value);
+        else
+            problem = fmt::format("holds {} where {} is read", typeNameOf(found->second), typeName<T>());
+    }
+    if constexpr (std::is_same_v<T, std::string>)
+        Log::warning("Settings: \"{}\" {}; using the default \"{}\"", key, problem, defaultValue);
+    else
+        Log::warning("Settings: \"{}\" {}; using the default {}", key, problem, defaultValue);
+    return defaultValue;
 }
 
 void set(const std::string& key, SettingValue value) {
@@ -131,6 +214,7 @@ void set(const std::string& key, SettingValue value) {
     // A failed write has logged itself; the copy still takes the value so this run behaves consistently.
     s.store->put(key, value);
     std::lock_guard values(s.valuesMutex);
+    s.reported.erase(key);
     s.values.insert_or_assign(key, std::move(value));
 }
 
@@ -166,6 +250,7 @@ void Settings::deleteKey(const std::string& key) {
     openLocked(s);
     s.store->erase(key);
     std::lock_guard values(s.valuesMutex);
+    s.reported.erase(key);
     s.values.erase(key);
 }
 
@@ -176,6 +261,7 @@ void Settings::deleteAll() {
     s.store->eraseAll();
     std::lock_guard values(s.valuesMutex);
     s.values.clear();
+    s.reported.clear();
 }
 
 void Settings::open() { ensureOpen(state()); }

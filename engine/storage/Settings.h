@@ -10,15 +10,18 @@ namespace engine {
 /// The game's durable key/value settings: 32-bit ints, floats and strings under string keys.
 /// Safe to call from any thread. Reads come from an in-memory copy and never touch the disk; every set or
 /// delete is on disk when it returns. The store is `settings.db` in DataFolder(), opened on first use; a
-/// damaged store is moved aside and a fresh one started, and when nothing can be written values live in
-/// memory only. Either way an error line says so and the calls keep working.
+/// damaged store is moved aside and a fresh one started; a store that cannot be opened for a passing reason
+/// (locked, disk full, no rights) is tried a few times, then left untouched while values live in memory only.
+/// Either way an error line says so and the calls keep working. A stored value a getter cannot use is reported
+/// by one warning naming its key (again only after the key is written).
 class Settings {
 public:
-    /// The int under `key`, or `defaultValue` when the key is absent or holds another type.
+    /// The int under `key`; `defaultValue` when the key is absent, or with a warning when it holds another type.
     static int getInt(const std::string& key, int defaultValue = 0);
-    /// The float under `key`, or `defaultValue` when the key is absent or holds another type.
+    /// The float under `key`; `defaultValue` when the key is absent, or with a warning when it holds another
+    /// type or a NaN or infinity.
     static float getFloat(const std::string& key, float defaultValue = 0.f);
-    /// The string under `key`, or `defaultValue` when the key is absent or holds another type.
+    /// The string under `key`; `defaultValue` when the key is absent, or with a warning when it holds another type.
     static std::string getString(const std::string& key, const std::string& defaultValue = "");
     /// Stores an int under `key`, replacing a value of any type; durable on return.
     static void setInt(const std::string& key, int value);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -10,22 +11,28 @@
 namespace engine {
 namespace {
 
+// While opening, another process's lock is waited for only briefly: the caller retries a few times and then
+// runs on in memory, so start-up never stalls. Once open, a write waits longer before it gives up.
+constexpr int kOpenBusyWaitMs = 40;
+constexpr int kWriteBusyWaitMs = 2000;
+
+// Only proof that the file is not a usable settings database counts as damage; every other failure (a lock,
+// a full disk, missing rights, an I/O error, no memory) says nothing about the file, which must be left alone.
 SqliteSettingsStore::Failure classify(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_ERROR:  // our statements are fixed, so this means a foreign schema in the file
-        case SQLITE_MISMATCH:
             return SqliteSettingsStore::Failure::Damaged;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_FULL:
-        case SQLITE_NOMEM:
-            return SqliteSettingsStore::Failure::Busy;
         default:
-            return SqliteSettingsStore::Failure::Unopenable;
+            return SqliteSettingsStore::Failure::Unavailable;
     }
+}
+
+// SQLite cannot tell a folder in the store's place from a file it may not open; only the first is damage.
+bool existsAsNonFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 std::string describe(sqlite3* db, int code) {
@@ -97,36 +104,44 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& pat
     int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                nullptr);
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(raw, path));
-    auto fail = [&](int failedCode) {
-        result.failure = classify(failedCode);
+    auto failAs = [&](int failedCode, Failure failure) {
+        result.failure = failure;
         result.error = describe(raw, failedCode);
         return std::move(result);
     };
-    if (code != SQLITE_OK) return fail(code);
+    auto failOn = [&](int failedCode) {
+        const bool notAFile = (failedCode & 0xff) == SQLITE_CANTOPEN && existsAsNonFile(path);
+        return failAs(failedCode, notAFile ? Failure::Damaged : classify(failedCode));
+    };
+    if (code != SQLITE_OK) return failOn(code);
     sqlite3_extended_result_codes(raw, 1);
     // Another process (a second instance, a backup tool) may hold the lock for a moment.
-    sqlite3_busy_timeout(raw, 2000);
+    sqlite3_busy_timeout(raw, kOpenBusyWaitMs);
 
     std::string journalMode;
-    if ((code = queryText(raw, "PRAGMA journal_mode=WAL", journalMode)) != SQLITE_OK) return fail(code);
+    if ((code = queryText(raw, "PRAGMA journal_mode=WAL", journalMode)) != SQLITE_OK) return failOn(code);
     if (journalMode != "wal")
         Log::warning("Settings: {} cannot use WAL here (journal mode {}); writes stay durable but slower", path,
                      journalMode);
     // FULL syncs the log on every commit: a value is on disk, not just in the OS cache, when put() returns.
     std::string ignored;
-    if ((code = queryText(raw, "PRAGMA synchronous=FULL", ignored)) != SQLITE_OK) return fail(code);
+    if ((code = queryText(raw, "PRAGMA synchronous=FULL", ignored)) != SQLITE_OK) return failOn(code);
     if ((code = queryText(raw, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                           ignored)) != SQLITE_OK)
-        return fail(code);
+        return failOn(code);
 
     std::string check;
-    if ((code = queryText(raw, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(code);
+    if ((code = queryText(raw, "PRAGMA quick_check", check)) != SQLITE_OK) return failOn(code);
     if (check != "ok") {
         result.failure = Failure::Damaged;
         result.error = "integrity check: " + check;
         return result;
     }
-    if ((code = readAll(raw, path, store->loaded)) != SQLITE_OK) return fail(code);
+    if ((code = readAll(raw, path, store->loaded)) != SQLITE_OK) {
+        // Our statements are fixed, so a plain error or a type clash here means someone else's `settings` table.
+        const int primary = code & 0xff;
+        return primary == SQLITE_ERROR || primary == SQLITE_MISMATCH ? failAs(code, Failure::Damaged) : failOn(code);
+    }
 
     const struct {
         const char* sql;
@@ -139,8 +154,9 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& pat
     for (const auto& entry : statements)
         if ((code = sqlite3_prepare_v3(raw, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement, nullptr)) !=
             SQLITE_OK)
-            return fail(code);
+            return failOn(code);
 
+    sqlite3_busy_timeout(raw, kWriteBusyWaitMs);
     result.store = std::move(store);
     return result;
 }

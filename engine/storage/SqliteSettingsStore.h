@@ -17,10 +17,9 @@ class SqliteSettingsStore final : public SettingsStore {
 public:
     /// Why open() gave no store.
     enum class Failure {
-        None,        ///< opened
-        Damaged,     ///< the file is there but is not a readable settings database
-        Unopenable,  ///< the file cannot be opened or created (missing rights, not a file, I/O error)
-        Busy,        ///< another process holds it, or the disk or memory is full: the file may well be fine
+        None,         ///< opened
+        Damaged,      ///< proven unusable: not a database, corrupt, a failed check, a foreign table, not a file
+        Unavailable,  ///< cannot be used now (locked, disk full, no rights, I/O error): the file may well be fine
     };
     /// What open() found: a store, or why there is none.
     struct OpenResult {
@@ -30,6 +29,7 @@ public:
     };
 
     /// Opens or creates the store at `path`, checks it and reads every value; never moves or deletes anything.
+    /// Waits at most a few tens of milliseconds for another process's lock, so a caller can retry briefly.
     static OpenResult open(const std::string& path);
 
     ~SqliteSettingsStore() override;

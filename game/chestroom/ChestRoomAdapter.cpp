@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Queries.h"
 #include "engine/core/Random.h"
-#include "engine/storage/Settings.h"
 #include "game/chestroom/ChestRoomView.h"
 #include "game/flow/CurrencyManager.h"
 #include "game/flow/RemoteConfigLoader.h"
@@ -51,7 +50,7 @@ bool ChestRoomAdapter::IsInAB() { return RemoteConfigLoader::ChestRoomConfig.IsE
 int ChestRoomAdapter::GetCurrentLevel() {
     if (LevelManager* level = LevelManager::Instance()) return level->CurrentLevelNumber();
     // Outside the game scene (the menu of a scene without a level) the stored number is the same answer.
-    return engine::Settings::getInt(LevelManager::LevelKey, 1);
+    return LevelManager::StoredLevelNumber();
 }
 
 void ChestRoomAdapter::PlaySound(const engine::AudioClip* clip) {

@@ -1,6 +1,7 @@
 #include "game/chestroom/ChestRoomKeysManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Queries.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/Settings.h"
@@ -15,7 +16,15 @@ ChestRoomKeysManager* ChestRoomKeysManager::Instance() {
     return _instance.get();
 }
 
-int ChestRoomKeysManager::KeysCount() { return engine::Settings::getInt(TotalCollectedKey, 0); }
+int ChestRoomKeysManager::KeysCount() {
+    const int stored = engine::Settings::getInt(TotalCollectedKey, 0);
+    if (stored >= 0) return stored;
+    // Stored back as 0 so the game and the store agree, and the warning comes once rather than on every read.
+    engine::Log::warning("ChestRoomKeysManager: stored \"{}\" is {}, but keys cannot be negative; using 0",
+                         TotalCollectedKey, stored);
+    SetKeysCount(0);
+    return 0;
+}
 void ChestRoomKeysManager::SetKeysCount(int value) { engine::Settings::setInt(TotalCollectedKey, value); }
 int ChestRoomKeysManager::LastCollectedKey() { return engine::Settings::getInt(LasCollectedKeyLevel, 0); }
 void ChestRoomKeysManager::SetLastCollectedKey(int value) { engine::Settings::setInt(LasCollectedKeyLevel, value); }

@@ -36,7 +36,7 @@ public:
     /// The registered manager, or the first one found in the scene (null when there is none).
     static ChestRoomKeysManager* Instance();
 
-    /// Keys held now (stored; read and written through).
+    /// Keys held now (stored; read and written through). A negative stored count is stored back as 0, with a warning.
     static int KeysCount();
     static void SetKeysCount(int value);
     /// Level in which the last key was collected (stored).

@@ -11,7 +11,8 @@ struct CurrencyManager {
     /// Coins collected in the current level.
     static inline std::int32_t InLevelGain = 0;
 
-    /// Re-reads the stored balance (0 when absent) and clears the gain; called when the game scene is built.
+    /// Re-reads the stored balance (0 when absent, and 0 with a warning when negative) and clears the gain;
+    /// called when the game scene is built.
     static void Load();
     /// Stores `Amount` under "currency".
     static void Save();

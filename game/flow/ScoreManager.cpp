@@ -1,5 +1,6 @@
 #include "game/flow/ScoreManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SaturatingMath.h"
 #include "engine/storage/Settings.h"
 
@@ -9,6 +10,11 @@ constexpr const char* kScoreKey = "score";
 
 void ScoreManager::Load() {
     Base = engine::Settings::getInt(kScoreKey, 0);
+    if (Base < 0) {
+        engine::Log::warning("ScoreManager: stored \"{}\" is {}, but a score cannot be negative; using 0", kScoreKey,
+                             Base);
+        Base = 0;
+    }
     CoinScore = 0;
     EndLevelBonus = 0;
     InLevelGain = 0;

@@ -90,6 +90,20 @@ const Pelkin::Shop::ShopCatalogue* Catalogue() {
 
 }  // namespace
 
+const LevelTables& GameScene::AuthoredTables() {
+    // Read once per file and run: every level is generated from the same tables, and a scene load should not
+    // wait on the disk.
+    static std::string readFrom;
+    static std::optional<LevelTables> read;
+    const std::string path =
+        LevelTablesPath.empty() ? engine::AssetFolder() + "/data/level_tables.json" : LevelTablesPath;
+    if (path != readFrom) {
+        readFrom = path;
+        read = LevelTables::Load(path);  // a failure is logged with the file's name
+    }
+    return read ? *read : LevelTables::BuiltIn();
+}
+
 ShopManager* GameScene::AddShop() {
     const Pelkin::Shop::ShopCatalogue* catalogue = Catalogue();
     if (!catalogue) return nullptr;  // the load said why; the game runs without a shop
@@ -144,10 +158,7 @@ void GameScene::Build() {
     using namespace Pelkin::Meta::RVModules;
     KeyBuilder::AssignDefaults(GameObject::create("ChestRoomKeys").addComponent<ChestRoomKeysManager>());
     engine::Instantiate(KeyBuilder::KeyCanvasTemplate(), nullptr);
-    std::optional<LevelTables> tables;
-    if (!LevelTablesPath.empty()) tables = LevelTables::Load(LevelTablesPath);
-    WorldTemplates::AssignLevelData(GameObject::create("Level").addComponent<LevelManager>(),
-                                    tables ? *tables : LevelTables::BuiltIn());
+    WorldTemplates::AssignLevelData(GameObject::create("Level").addComponent<LevelManager>(), AuthoredTables());
     FeedbackTemplates::AssignEffects(GameObject::create("FXPool").addComponent<FXPoolManager>());
 
     LinkScreens();

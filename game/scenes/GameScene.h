@@ -3,6 +3,7 @@
 #include <string>
 
 class ShopManager;
+struct LevelTables;
 class UIManager;
 
 /// Builds the game scene ("WendrixGame") from the authored world: light and fog, the sound service (once
@@ -10,9 +11,11 @@ class UIManager;
 /// four screens and the game flow controller.
 class GameScene {
 public:
-    /// File of the generator's tables (assets/data/level_tables.json where the app keeps its assets);
-    /// empty, or a file that cannot be used (logged), gives the built-in tables.
+    /// File of the generator's tables; empty means the authored data/level_tables.json of the asset folder. A
+    /// file that cannot be used (logged, naming it) gives the built-in tables.
     static inline std::string LevelTablesPath;
+    /// The tables levels are generated from: LevelTablesPath's, read once per path.
+    static const LevelTables& AuthoredTables();
 
     /// Registers the builder under the game scene's name.
     static void Register();

@@ -12,8 +12,15 @@
 
 void LevelManager::Start() { LoadLevel(); }
 
+int LevelManager::StoredLevelNumber() {
+    const int stored = engine::Settings::getInt(LevelKey, 1);
+    if (stored >= 1) return stored;
+    engine::Log::warning("LevelManager: stored \"{}\" is {}, but levels start at 1; using 1", LevelKey, stored);
+    return 1;
+}
+
 int LevelManager::CurrentLevelNumber() {
-    if (_currentLevelNumber < 0) _currentLevelNumber = engine::Settings::getInt(LevelKey, 1);
+    if (_currentLevelNumber < 0) _currentLevelNumber = StoredLevelNumber();
     return _currentLevelNumber;
 }
 

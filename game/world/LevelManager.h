@@ -56,7 +56,9 @@ public:
     int ColorNumberObstacleBeforeChange = 5;
     std::vector<CoinGroupData> _bonusLevelCoinGroupList;
 
-    /// The level number (stored; 1 when absent).
+    /// The stored level number: 1 when absent, and 1 with a warning when below 1.
+    static int StoredLevelNumber();
+    /// The level number (StoredLevelNumber() on first use, then kept).
     int CurrentLevelNumber();
     /// Stores a new level number at once; an equal value stores nothing.
     void SetCurrentLevelNumber(int value);

@@ -3,6 +3,7 @@
 #include "game/shop/data/ShopEnums.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,21 @@ struct Page {
     int row = 3;
     int column = 3;
 
-    /// Price of the buy button after `unlockedItems` purchases.
+    /// Price of the buy button after `unlockedItems` purchases (0 when the
+    /// equation gives no number; sellers use GetPaymentPrice).
     double GetPaymentValue(double unlockedItems) const;
+    /// The buy button's price after `unlockedItems` purchases, or nothing when
+    /// the equation gives no finite number of 0 or more: such a page sells
+    /// nothing for coins, rather than for free or for a gain.
+    std::optional<double> GetPaymentPrice(double unlockedItems) const;
     /// Amount of the reward button after `unlockedItems` rewards.
     double GetRewardValue(double unlockedItems) const;
     /// Evaluates `equation` with every lowercase x replaced by the count; 0
     /// when it does not parse or gives no finite number.
     static double GetValue(const std::string& equation, double unlockedItems);
+    /// GetValue without the fallback: nothing when the equation does not
+    /// parse or gives no finite number.
+    static std::optional<double> TryGetValue(const std::string& equation, double unlockedItems);
     /// A new page with the same fields; payment, reward and message are shared.
     std::shared_ptr<Page> Copy() const;
 };

@@ -5,6 +5,8 @@
 #include "engine/storage/Files.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace Pelkin::Shop {
 namespace {
@@ -26,6 +28,50 @@ bool isEmptyList(const std::string& text) {
     return value.is_array() && value.empty();
 }
 
+// Copies beyond this many mean something keeps breaking the file; the next
+// one is left where it is rather than piling up.
+constexpr int kMaxDamagedCopies = 100;
+
+DataReader::FileReader& fileReader() {
+    static DataReader::FileReader reader = nullptr;
+    return reader;
+}
+
+std::optional<std::string> readWhole(const std::string& path) {
+    if (DataReader::FileReader reader = fileReader()) return reader(path);
+    return engine::ReadTextFile(path);
+}
+
+// Whether nothing at all is at `path`: a read that failed for any other reason
+// must not pass for a first start.
+bool nothingAt(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
+// Moves `path` to `copy` only when `copy` is free: a hard link cannot replace
+// an existing name. Where links are not supported, a rename after a check
+// does (only the game writes its data folder).
+bool moveToFreeName(const std::string& path, const std::string& copy, bool& taken) {
+    std::error_code error;
+    taken = false;
+    std::filesystem::create_hard_link(path, copy, error);
+    if (!error) {
+        std::filesystem::remove(path, error);  // a failure leaves both: the copy is safe either way
+        return true;
+    }
+    if (error == std::errc::file_exists) {
+        taken = true;
+        return false;
+    }
+    if (!nothingAt(copy)) {
+        taken = true;
+        return false;
+    }
+    std::filesystem::rename(path, copy, error);
+    return !error;
+}
+
 template <typename Number>
 bool readInt(const nlohmann::json& object, const char* name, Number& out) {
     auto it = object.find(name);
@@ -45,10 +91,21 @@ std::string DataReader::PathFor(const std::string& fileName) {
     return path;
 }
 
-std::string DataReader::ReadFile(const std::string& fileName) {
+std::string DataReader::ReadFile(const std::string& fileName) { return ReadFileText(fileName).text; }
+
+SaveFileText DataReader::ReadFileText(const std::string& fileName) {
     if (engine::DataFolder().empty()) return {};  // no data folder: nothing was ever saved
-    return engine::ReadTextFile(PathFor(fileName)).value_or(std::string());
+    const std::string path = PathFor(fileName);
+    if (std::optional<std::string> text = readWhole(path)) return {SaveFileState::Read, std::move(*text)};
+    if (nothingAt(path)) return {};
+    engine::Log::error(
+        "Shop save file {} is there but cannot be read; it is left untouched and no shop progress "
+        "is saved this run",
+        path);
+    return {SaveFileState::Unreadable, {}};
 }
+
+void DataReader::UseFileReaderForTests(FileReader reader) { fileReader() = reader; }
 
 bool DataReader::WriteFile(const std::string& content, const std::string& fileName) {
     // Without a data folder the path would be relative to wherever the game runs.
@@ -95,14 +152,23 @@ std::vector<std::string> DataReader::SplitElements(const std::string& text, bool
     return pieces;
 }
 
-void DataReader::KeepDamagedCopy(const std::string& fileName, const std::string& text) {
+SaveFileState DataReader::MoveDamagedAside(const std::string& fileName, const char* why) {
     const std::string path = PathFor(fileName);
-    const std::string copy = path + ".damaged";
-    if (engine::WriteTextFileAtomic(copy, text))
-        engine::Log::error("Shop save file {} is damaged: what could not be read starts afresh; the file is kept as {}",
-                           path, copy);
-    else
-        engine::Log::error("Shop save file {} is damaged and could not be kept as {}", path, copy);
+    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+        const std::string copy = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        bool taken = false;
+        if (moveToFreeName(path, copy, taken)) {
+            engine::Log::error("Shop save file {} {}: what could not be read starts afresh; the file is moved to {}",
+                               path, why, copy);
+            return SaveFileState::Damaged;
+        }
+        if (!taken) break;
+    }
+    engine::Log::error(
+        "Shop save file {} {} and cannot be moved aside; it is left untouched and no shop progress "
+        "is saved this run",
+        path, why);
+    return SaveFileState::Unreadable;
 }
 
 nlohmann::ordered_json ToRecord(const ItemProgress& progress) {

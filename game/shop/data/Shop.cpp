@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <cmath>
+
 namespace Pelkin::Shop {
 namespace {
 
@@ -38,9 +40,7 @@ ShopState& state() {
 
 engine::SubscriptionId Shop::AddAskToPay(PayRequest answer) { return state().askToPay.add(std::move(answer)); }
 void Shop::RemoveAskToPay(engine::SubscriptionId id) { state().askToPay.remove(id); }
-engine::SubscriptionId Shop::AddAskToReward(RewardRequest answer) {
-    return state().askToReward.add(std::move(answer));
-}
+engine::SubscriptionId Shop::AddAskToReward(RewardRequest answer) { return state().askToReward.add(std::move(answer)); }
 void Shop::RemoveAskToReward(engine::SubscriptionId id) { state().askToReward.remove(id); }
 engine::SubscriptionId Shop::AddAskForCurrency(CurrencyRequest answer) {
     return state().askForCurrency.add(std::move(answer));
@@ -48,6 +48,8 @@ engine::SubscriptionId Shop::AddAskForCurrency(CurrencyRequest answer) {
 void Shop::RemoveAskForCurrency(engine::SubscriptionId id) { state().askForCurrency.remove(id); }
 
 bool Shop::IsInit() { return state().data != nullptr; }
+
+bool Shop::IsReadOnly() { return state().data && state().data->ReadOnly(); }
 
 ShopRuntimeData* Shop::RuntimeData() {
     if (!state().data) engine::Log::error(NotInitializedError);
@@ -88,8 +90,26 @@ double Shop::GetCurrencyAmount(PaymentType type) {
 
 void Shop::Pay(Page* page, double quantity) {
     if (!page) return;
+    if (!std::isfinite(quantity) || quantity < 0) {
+        engine::Log::error("Shop: page \"{}\" (id {}) asks {} for its item, which is no price; nothing is paid",
+                           page->name, page->identifier, quantity);
+        return;
+    }
     const PayRequest* answer = state().askToPay.last();
-    if (answer && (*answer)(page->payment->paymentType, quantity)) paymentSucceeded.raise(page);
+    if (!answer) return;
+    // The bought item is on disk before the coins are taken: a kill between
+    // the two, or during the roulette before the unlock, then leaves the item
+    // owned rather than the coins gone for nothing.
+    ShopRuntimeData* data = state().data.get();
+    Item* bought = data && data->Persistent() ? data->GetPreSelectedItem(page->identifier) : nullptr;
+    if (bought && !data->SaveProgression(bought)) {
+        engine::Log::error("Shop: \"{}\" cannot be saved, so it is not sold and nothing is paid", bought->Name());
+        return;
+    }
+    if ((*answer)(page->payment->paymentType, quantity))
+        paymentSucceeded.raise(page);
+    else if (bought)
+        data->SaveProgression();  // refused: the files go back to what is owned
 }
 
 void Shop::Reward(Page* page, double quantity) {
@@ -111,9 +131,14 @@ void Shop::UnlockItem(Item* item, bool autoSelect, bool updatePreSelectedItem) {
     itemUnlocked.raise(item, autoSelect);
     if (updatePreSelectedItem)
         if (ShopRuntimeData* data = RuntimeData()) data->UpdatePreSelectedItem(item);
+    // Saved at once, with the selection the tile has just made: a kill or a
+    // crash before the next pause must not lose what was paid for.
+    if (ShopRuntimeData* data = state().data.get(); data && data->Persistent()) data->SaveProgression();
 }
 
-void Shop::UnlockPreSelectedItem(int pageId, bool autoSelect) { UnlockItem(GetPreSelectedItem(pageId), autoSelect, true); }
+void Shop::UnlockPreSelectedItem(int pageId, bool autoSelect) {
+    UnlockItem(GetPreSelectedItem(pageId), autoSelect, true);
+}
 
 void Shop::UpdateItemSelectionState(Item* item, bool isSelected) {
     if (!item) return;

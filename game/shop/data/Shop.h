@@ -23,13 +23,13 @@ public:
         "The Shop hasn't been initialized yet. Please initialize it before trying to access its data.";
 
     // Notifications: subscribe and unsubscribe freely, also while one is raised.
-    inline static engine::Event<Item*, bool> itemUnlocked;                    ///< item, autoSelect
-    inline static engine::Event<Item*, bool> selectionChanged;                ///< item, isSelected
-    inline static engine::Event<Page*, Category*> pageChanged;                ///< page, category
-    inline static engine::Event<Category*, int> categoryChanged;              ///< category (null: closed), page index
-    inline static engine::Event<Category*> askToShow;                         ///< category (null: keep current)
+    inline static engine::Event<Item*, bool> itemUnlocked;        ///< item, autoSelect
+    inline static engine::Event<Item*, bool> selectionChanged;    ///< item, isSelected
+    inline static engine::Event<Page*, Category*> pageChanged;    ///< page, category
+    inline static engine::Event<Category*, int> categoryChanged;  ///< category (null: closed), page index
+    inline static engine::Event<Category*> askToShow;             ///< category (null: keep current)
     inline static engine::Event<> askToHide;
-    inline static engine::Event<bool> askForInteractivityUpdate;              ///< enable
+    inline static engine::Event<bool> askForInteractivityUpdate;  ///< enable
     inline static engine::Event<Page*> paymentSucceeded;
     inline static engine::Event<Page*> rewardSucceeded;
     inline static engine::Event<engine::Transform*, double, RewardType> askForRewardAnimation;
@@ -48,6 +48,9 @@ public:
 
     /// Whether Initialize has run.
     static bool IsInit();
+    /// Whether a save file could not be read, so that nothing is saved this
+    /// run and nothing can be bought (false before Initialize).
+    static bool IsReadOnly();
     /// The runtime data, or null with the not-initialised error line.
     static ShopRuntimeData* RuntimeData();
 
@@ -63,7 +66,10 @@ public:
     static void Hide();
     /// The registered currency answer, or -1 when none is registered.
     static double GetCurrencyAmount(PaymentType type);
-    /// Asks for the page's price; on a yes raises paymentSucceeded.
+    /// Asks for the page's price; on a yes raises paymentSucceeded. The item
+    /// it buys (the page's pre-selection) is saved as bought first; a price
+    /// that is negative or not finite, or an item that cannot be saved, is
+    /// refused with an error line and nothing is asked.
     static void Pay(Page* page, double quantity);
     /// Asks for the page's reward; on a yes raises rewardSucceeded.
     static void Reward(Page* page, double quantity);
@@ -71,7 +77,8 @@ public:
     static void NotifyCategoryChanged(Category* category, int pageIndex);
     static void NotifyPageChanged(Page* page, Category* category);
     /// Adds one to the item's amount, raises itemUnlocked, then optionally
-    /// draws the page's next pre-selection.
+    /// draws the page's next pre-selection, and saves the shop's progress at
+    /// once (a shop built from item definitions).
     static void UnlockItem(Item* item, bool autoSelect, bool updatePreSelectedItem);
     static void UnlockPreSelectedItem(int pageId, bool autoSelect);
     static void UpdateItemSelectionState(Item* item, bool isSelected);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -16,15 +17,21 @@ using nlohmann::json;
 /// Reads fields of one JSON object, remembering the first problem with its path.
 class Reader {
 public:
-    Reader(const json& object, std::string path, std::string& error) : object(object), path(std::move(path)), error(error) {
+    Reader(const json& object, std::string path, std::string& error)
+        : object(object), path(std::move(path)), error(error) {
         if (!object.is_object()) fail("", "must be an object");
     }
 
     bool ok() const { return error.empty(); }
     std::string at(const std::string& field) const { return path.empty() ? field : path + "." + field; }
 
+    /// Names what the object is (`item "Ball Ocean"`) in every later error.
+    void describe(const std::string& kind, const std::string& name) {
+        if (!name.empty()) owner = " (" + kind + " \"" + name + "\")";
+    }
+
     void fail(const std::string& field, const std::string& what) const {
-        if (error.empty()) error = (field.empty() ? path : at(field)) + ": " + what;
+        if (error.empty()) error = (field.empty() ? path : at(field)) + ": " + what + owner;
     }
 
     template <typename T>
@@ -36,6 +43,10 @@ public:
             if (!it->is_boolean()) return fail(field, "must be true or false");
         } else if constexpr (std::is_same_v<T, int>) {
             if (!it->is_number_integer()) return fail(field, "must be a whole number");
+            // get<int> would wrap: 4294967297 would read as 1.
+            if (!fitsInt(*it))
+                return fail(field, it->dump() + " is out of range (" + std::to_string(INT32_MIN) + " to " +
+                                       std::to_string(INT32_MAX) + ")");
         } else if constexpr (std::is_same_v<T, double>) {
             if (!it->is_number()) return fail(field, "must be a number");
         } else {
@@ -49,8 +60,10 @@ public:
         std::string name;
         read(field, name);
         if (!ok() || name.empty()) return;
-        if (auto value = parse(name)) out = *value;
-        else fail(field, "unknown value \"" + name + "\"");
+        if (auto value = parse(name))
+            out = *value;
+        else
+            fail(field, "unknown value \"" + name + "\"");
     }
 
     const json* list(const char* field, bool required) const {
@@ -74,13 +87,21 @@ public:
     }
 
 private:
+    static bool fitsInt(const json& number) {
+        if (number.is_number_unsigned()) return number.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+        const auto value = number.get<std::int64_t>();
+        return value >= INT32_MIN && value <= INT32_MAX;
+    }
+
     const json& object;
     std::string path;
     std::string& error;
+    std::string owner;
 };
 
-void readPage(const Reader& r, Page& page, std::string& error) {
+void readPage(Reader& r, Page& page, std::string& error) {
     r.read("name", page.name);
+    r.describe("page", page.name);
     r.read("identifier", page.identifier);
     r.read("unlockRandomly", page.unlockRandomly);
     r.read("row", page.row);
@@ -88,6 +109,7 @@ void readPage(const Reader& r, Page& page, std::string& error) {
     if (r.ok() && (page.row < 1 || page.column < 1)) r.fail("row", "the grid needs at least one row and one column");
     if (const json* p = r.child("payment")) {
         Reader pr(*p, r.at("payment"), error);
+        pr.describe("page", page.name);
         pr.read("usePayment", page.payment->usePayment);
         pr.readEnum("paymentType", page.payment->paymentType, ParsePaymentType);
         pr.read("paymentIcon", page.payment->paymentIcon);
@@ -95,6 +117,7 @@ void readPage(const Reader& r, Page& page, std::string& error) {
     }
     if (const json* p = r.child("reward")) {
         Reader rr(*p, r.at("reward"), error);
+        rr.describe("page", page.name);
         rr.read("useReward", page.reward->useReward);
         rr.readEnum("rewardType", page.reward->rewardType, ParseRewardType);
         rr.read("rewardIcon", page.reward->rewardIcon);
@@ -102,13 +125,15 @@ void readPage(const Reader& r, Page& page, std::string& error) {
     }
     if (const json* p = r.child("message")) {
         Reader mr(*p, r.at("message"), error);
+        mr.describe("page", page.name);
         mr.read("useMessage", page.message->useMessage);
         mr.read("text", page.message->text);
     }
 }
 
-void readItem(const Reader& r, ItemConfig& item, std::string& error) {
+void readItem(Reader& r, ItemConfig& item, std::string& error) {
     r.read("name", item.name);
+    r.describe("item", item.name);
     r.read("id", item.id);
     r.read("icon", item.icon);
     r.read("preview3D", item.preview3D);
@@ -121,8 +146,10 @@ void readItem(const Reader& r, ItemConfig& item, std::string& error) {
             const json& tag = (*tags)[i];
             const std::string where = "tags[" + std::to_string(i) + "]";
             auto label = tag.is_string() ? ParseLabel(tag.get<std::string>()) : std::nullopt;
-            if (!label) r.fail(where, "must be one of Ball, Trail, Common, Rare");
-            else item.tags.push_back(*label);
+            if (!label)
+                r.fail(where, "must be one of Ball, Trail, Common, Rare");
+            else
+                item.tags.push_back(*label);
         }
     }
     (void)error;
@@ -148,6 +175,7 @@ std::optional<ShopCatalogue> ShopCatalogue::Parse(const std::string& jsonText, s
             Reader cr((*categories)[c], path, error);
             Category category;
             cr.read("name", category.name);
+            cr.describe("category", category.name);
             cr.read("icon", category.icon);
             if (const json* pages = cr.list("pages", true)) {
                 for (std::size_t p = 0; p < pages->size() && error.empty(); ++p) {
@@ -158,7 +186,8 @@ std::optional<ShopCatalogue> ShopCatalogue::Parse(const std::string& jsonText, s
                     if (!error.empty()) break;
                     auto [owner, fresh] = pageOwners.emplace(page->identifier, pagePath);
                     if (!fresh)
-                        pr.fail("identifier", std::to_string(page->identifier) + " is already used by " + owner->second);
+                        pr.fail("identifier",
+                                std::to_string(page->identifier) + " is already used by " + owner->second);
                     category.pages.push_back(std::move(page));
                 }
             }

@@ -15,7 +15,7 @@ int drawIndex(std::size_t count) { return engine::Random::range(0, static_cast<i
 
 }  // namespace
 
-ShopRuntimeData::ShopRuntimeData(const ShopStructure& structure, const ConfigLinks& links) {
+ShopRuntimeData::ShopRuntimeData(const ShopStructure& structure, const ConfigLinks& links) : persistent(true) {
     engine::GameObject::create("ShopSaver").addComponent<ShopSaver>();
     Initialize(structure, LoadItems(links));
 }
@@ -34,16 +34,17 @@ ShopRuntimeData::ShopRuntimeData(const ShopStructure& structure, ItemLinks links
 
 OrderedMap<int, std::vector<Item*>> ShopRuntimeData::LoadItems(const ConfigLinks& links) {
     std::vector<std::shared_ptr<ItemProgress>> loaded;
-    for (const ItemProgress& saved : DataReader::ReadJsonListFromFile<ItemProgress>(ItemFileName))
-        loaded.push_back(std::make_shared<ItemProgress>(saved));
+    const SaveFileRead<ItemProgress> file = DataReader::LoadJsonListFromFile<ItemProgress>(ItemFileName);
+    readOnly = readOnly || file.state == SaveFileState::Unreadable;
+    for (const ItemProgress& saved : file.records) loaded.push_back(std::make_shared<ItemProgress>(saved));
 
     OrderedMap<int, std::vector<Item*>> result;
     for (const auto& [pageId, configs] : links) {
         if (result.contains(pageId)) continue;
         std::vector<Item*>& page = result.insert(pageId, {});
         for (const ItemConfig* config : configs) {
-            auto progress = std::find_if(loaded.begin(), loaded.end(),
-                                         [&](const auto& p) { return p->configId == config->id; });
+            auto progress =
+                std::find_if(loaded.begin(), loaded.end(), [&](const auto& p) { return p->configId == config->id; });
             std::shared_ptr<ItemProgress> found;
             if (progress != loaded.end()) {
                 found = *progress;
@@ -103,8 +104,8 @@ void ShopRuntimeData::PopulateItemInfos() {
         }
     }
     for (const ItemInfo& dropped : pending)
-        engine::Log::warning("Shop: page {} of item {} is in no category; the item is not in the shop",
-                             dropped.pageId, dropped.item->Id());
+        engine::Log::warning("Shop: page {} of item {} is in no category; the item is not in the shop", dropped.pageId,
+                             dropped.item->Id());
 }
 
 void ShopRuntimeData::SelectDefaultItems() {
@@ -128,15 +129,18 @@ void ShopRuntimeData::PreSelectItems() {
         return;
     }
     for (const auto& [pageId, items] : _links) {
-        auto info = std::find_if(itemInfos.begin(), itemInfos.end(),
-                                 [&](const ItemInfo& i) { return i.pageId == pageId; });
+        auto info =
+            std::find_if(itemInfos.begin(), itemInfos.end(), [&](const ItemInfo& i) { return i.pageId == pageId; });
         if (info == itemInfos.end()) continue;  // a page in no category has no place to unlock from
         _preSelectedItems.push_back({info->page, PreSelectItem(*info->page)});
     }
 }
 
 std::vector<PreSelectedItem> ShopRuntimeData::LoadPreSelectedItems() {
-    const auto saved = DataReader::ReadJsonListFromFile<PreSelectedItemData>(PreSelectedItemFileName);
+    const SaveFileRead<PreSelectedItemData> file =
+        DataReader::LoadJsonListFromFile<PreSelectedItemData>(PreSelectedItemFileName);
+    readOnly = readOnly || file.state == SaveFileState::Unreadable;
+    const std::vector<PreSelectedItemData>& saved = file.records;
     std::vector<PreSelectedItem> result;
     if (saved.empty() || saved.size() != _links.size()) return result;
     for (const PreSelectedItemData& data : saved) {
@@ -261,8 +265,10 @@ OrderedMap<Category*, Item*> ShopRuntimeData::GetUsedItems() const {
     OrderedMap<Category*, Item*> used;
     for (const ItemInfo& info : itemInfos) {
         if (!info.item->IsUsed()) continue;
-        if (used.contains(info.category)) info.item->SetIsUsed(false);
-        else used.insert(info.category, info.item);
+        if (used.contains(info.category))
+            info.item->SetIsUsed(false);
+        else
+            used.insert(info.category, info.item);
     }
     return used;
 }
@@ -283,16 +289,21 @@ void ShopRuntimeData::UpdatePreSelectedItem(const Item* item) {
         }
 }
 
-void ShopRuntimeData::SaveProgression() const {
+bool ShopRuntimeData::SaveProgression(const Item* unlockAhead) const {
+    if (readOnly) return false;
     std::vector<ItemProgress> progresses;
     for (const auto& [pageId, items] : _links)
-        for (const Item* item : items) progresses.push_back(*item->progress);
-    DataReader::WriteJsonListToFile(progresses, "itemProgresses", ItemFileName);
+        for (const Item* item : items) {
+            progresses.push_back(*item->progress);
+            if (item == unlockAhead) progresses.back().currentValue += 1;
+        }
+    const bool items = DataReader::WriteJsonListToFile(progresses, "itemProgresses", ItemFileName);
 
     std::vector<PreSelectedItemData> preSelections;
     for (const PreSelectedItem& entry : _preSelectedItems)
         if (entry.page && entry.item) preSelections.push_back({entry.page->identifier, entry.item->Id()});
-    DataReader::WriteJsonListToFile(preSelections, "preSelectedItemDataList", PreSelectedItemFileName);
+    const bool pre = DataReader::WriteJsonListToFile(preSelections, "preSelectedItemDataList", PreSelectedItemFileName);
+    return items && pre;
 }
 
 }  // namespace Pelkin::Shop

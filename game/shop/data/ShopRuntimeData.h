@@ -27,7 +27,8 @@ public:
     static constexpr const char* PreSelectedItemFileName = "PRESELECTED_ITEM_SAVE";
 
     /// Builds from item definitions: creates the "ShopSaver" object and
-    /// restores the saved progress and pre-selections.
+    /// restores the saved progress and pre-selections; a save that cannot be
+    /// read makes the runtime data read-only.
     ShopRuntimeData(const ShopStructure& structure, const ConfigLinks& links);
     /// Builds from ready items: no loading, no saver object.
     ShopRuntimeData(const ShopStructure& structure, ItemLinks links);
@@ -60,8 +61,17 @@ public:
     Item* GetSelectedItem(int categoryIndex) const;
     /// Draws the next pre-selection of the page whose pre-selected item was `item`.
     void UpdatePreSelectedItem(const Item* item);
-    /// Writes the progress of every item and the pre-selections.
-    void SaveProgression() const;
+    /// Writes the progress of every item and the pre-selections, with
+    /// `unlockAhead` (when given) one amount further than it is: a bought item
+    /// whose unlock is still to come. Writes nothing when read-only; false
+    /// then, or when a file could not be written.
+    bool SaveProgression(const Item* unlockAhead = nullptr) const;
+    /// Built from item definitions: the shop's state lives in its save files,
+    /// and changes that cost the player are saved at once.
+    bool Persistent() const { return persistent; }
+    /// A save file could not be read: it is kept as it is, so nothing is
+    /// saved for the rest of the run.
+    bool ReadOnly() const { return readOnly; }
 
     /// Every item placed in a category: categories in order, and within one
     /// the items in reverse page order.
@@ -85,6 +95,8 @@ private:
     std::vector<PreSelectedItem> _preSelectedItems;
     std::vector<ItemInfo> itemInfos;
     std::vector<std::unique_ptr<Item>> ownedItems;
+    bool persistent = false;
+    bool readOnly = false;
 };
 
 }  // namespace Pelkin::Shop

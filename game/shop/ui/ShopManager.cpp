@@ -75,6 +75,11 @@ double ShopManager::GetCurrency(PaymentType type) {
 }
 
 bool ShopManager::PaymentMethod(PaymentType, double quantity) {
+    // A negative price would add coins for an item, and one that is not a number would pass any test.
+    if (!std::isfinite(quantity) || quantity < 0) {
+        engine::Log::error("ShopManager: {} is no price; no coins are taken or given", quantity);
+        return false;
+    }
     const std::int64_t price = truncated(quantity);
     if (CurrencyManager::Amount < price) return false;
     CurrencyManager::Amount = static_cast<std::int32_t>(CurrencyManager::Amount - price);
@@ -85,6 +90,10 @@ bool ShopManager::PaymentMethod(PaymentType, double quantity) {
 }
 
 bool ShopManager::GetReward(RewardType, double quantity) {
+    if (!std::isfinite(quantity) || quantity < 0) {
+        engine::Log::error("ShopManager: {} is no reward; no coins are given or taken", quantity);
+        return false;
+    }
     const std::int64_t sum = static_cast<std::int64_t>(CurrencyManager::Amount) + truncated(quantity);
     CurrencyManager::Amount =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max()));
@@ -106,6 +115,10 @@ void ShopManager::UpdateNotification(int unlockedItems) {
         badge->setActive(false);
         return;
     }
-    const double price = balls->pages.front()->GetPaymentValue(unlockedItems);
-    badge->setActive(CurrencyManager::Amount >= price);
+    const Page& page = *balls->pages.front();
+    const std::optional<double> price = page.GetPaymentPrice(unlockedItems);
+    if (!price)
+        engine::Log::error("ShopManager: the balls page \"{}\" has no price (equation \"{}\"); the badge stays hidden",
+                           page.name, page.payment->equation);
+    badge->setActive(price && CurrencyManager::Amount >= *price);
 }

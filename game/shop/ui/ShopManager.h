@@ -27,9 +27,12 @@ public:
     void Show();
     /// A rewarded video counts as affordable (1); coins answer the balance.
     double GetCurrency(Pelkin::Shop::PaymentType type);
-    /// Takes `quantity` (truncated) in coins whatever the type; false when the balance is short.
+    /// Takes `quantity` (truncated) in coins whatever the type; false when the
+    /// balance is short, and (with an error line) when `quantity` is negative
+    /// or not finite: a price never adds coins.
     bool PaymentMethod(Pelkin::Shop::PaymentType type, double quantity);
-    /// Adds `quantity` (truncated) in coins whatever the type; always true.
+    /// Adds `quantity` (truncated) in coins whatever the type; false, with an
+    /// error line, when it is negative or not finite (a reward never takes coins).
     bool GetReward(Pelkin::Shop::RewardType type, double quantity);
 
 protected:

@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ std::string pauseLog;
 class PauseProbe : public Component {
 protected:
     void OnApplicationPause(bool paused) override { pauseLog += paused ? "pause " : "resume "; }
+};
+
+// Asks to quit from inside a frame, as a game's quit button would.
+class QuitButton : public Component {
+protected:
+    void Update() override { Application::requestQuit(); }
 };
 
 SDL_Event window(Uint8 what) {
@@ -183,6 +190,55 @@ TEST_F(ApplicationTest, QuitEndsTheLoopAndHeadlessFramesRun) {
     feed(app(SDL_QUIT));
     EXPECT_TRUE(Application::quitRequested());
     EXPECT_FALSE(Application::runFrame(0.1f));
+}
+
+TEST_F(ApplicationTest, QuittingSendsOnePauseAndNothingResumesAfterIt) {
+    // Closing the window is no trip to the background, yet what a pause saves
+    // (the shop's progress) must be on disk before the process ends.
+    const struct {
+        std::string story;
+        std::function<void()> quit;
+        std::string expected;
+    } cases[] = {
+        {"the system's quit", [] { feed(app(SDL_QUIT)); }, "pause "},
+        {"the window closed", [] { feed(window(SDL_WINDOWEVENT_CLOSE)); }, "pause "},
+        {"quit asked for between frames", [] { Application::requestQuit(); }, "pause "},
+        {"quit asked for during a frame", [] { GameObject::create("Quit").addComponent<QuitButton>(); }, "pause "},
+        {"a loop that stops without a quit", [] { Application::shutdown(); }, "pause "},
+        {"quit while in the background",
+         [] {
+             feed(app(SDL_APP_WILLENTERBACKGROUND));
+             feed(app(SDL_QUIT));
+         },
+         "pause "},
+        {"quit while unfocused",
+         [] {
+             feed(window(SDL_WINDOWEVENT_FOCUS_LOST));
+             feed(window(SDL_WINDOWEVENT_CLOSE));
+         },
+         "pause "},
+    };
+    AppConfig config;
+    config.mode = RunMode::Headless;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.story);
+        Application::shutdown();
+        ASSERT_TRUE(Application::start(config));
+        GameObject::create("Probe").addComponent<PauseProbe>();
+        ASSERT_TRUE(Application::runFrame(0.1f));
+        pauseLog.clear();
+        c.quit();
+        if (Application::running()) {
+            EXPECT_FALSE(Application::runFrame(0.1f));
+            EXPECT_TRUE(Application::paused());
+            // Events still queued behind the quit resume nothing.
+            feed(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+            feed(app(SDL_APP_DIDENTERFOREGROUND));
+            EXPECT_FALSE(Application::runFrame(0.1f));
+            Application::shutdown();
+        }
+        EXPECT_EQ(pauseLog, c.expected);
+    }
 }
 
 TEST_F(ApplicationTest, TypingReachesOnlyTheFieldBeingEdited) {

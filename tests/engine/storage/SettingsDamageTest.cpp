@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <set>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -160,4 +163,45 @@ TEST_F(SettingsDamageTest, NoWritableFolderGivesAMemoryStore) {
     EXPECT_EQ(Settings::getInt("score"), 11);
     EXPECT_EQ(Settings::getString("LeaderboardPlayerName"), "ME");
     EXPECT_EQ(log.count(LogLevel::Error, "last only until the app closes"), 1);
+}
+
+// Copies are kept for inspection, so none may ever replace another: not one made in the same second, nor the
+// log of an earlier copy whose main file is gone.
+TEST_F(SettingsDamageTest, EachDamagedCopyKeepsItsOwnNameAndNoEarlierCopyIsReplaced) {
+    // Earlier logs under the names this second and the next two would give (the clock may tick meanwhile).
+    std::vector<std::string> earlierLogs;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second <= now + 2; ++second) {
+        std::tm utc{};
+        gmtime_r(&second, &utc);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+        earlierLogs.push_back(storePath() + ".damaged-" + stamp + "-wal");
+        ASSERT_TRUE(WriteTextFileAtomic(earlierLogs.back(), "earlier log"));
+    }
+    // SQLite folds the log of a file it can open into that file and deletes it when the connection closes, so
+    // a log is left to move only beside a store it could not open at all: here, a folder in the store's place.
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        Settings::setInt("round", round);
+        Settings::close();
+        damage(Damage::ReplacedByFolder);
+        ASSERT_TRUE(WriteTextFileAtomic(storePath() + "-wal", "log of round " + std::to_string(round)));
+        Settings::open();
+        EXPECT_TRUE(Settings::isPersistent());
+    }
+
+    std::set<std::string> logsOfRounds;
+    int copies = 0;
+    for (const std::string& file : damagedFiles()) {
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, "-wal") == 0) continue;
+        ++copies;
+        EXPECT_TRUE(fs::exists(file + "/inside")) << file << " is a whole copy";
+        const std::optional<std::string> log = ReadTextFile(file + "-wal");
+        ASSERT_TRUE(log) << file << " kept its log";
+        logsOfRounds.insert(*log);
+    }
+    EXPECT_EQ(copies, kRounds);
+    EXPECT_EQ(logsOfRounds.size(), static_cast<std::size_t>(kRounds)) << "each copy has its own log";
+    for (const std::string& earlier : earlierLogs) EXPECT_EQ(ReadTextFile(earlier), "earlier log") << earlier;
 }

@@ -43,14 +43,22 @@ TEST_F(SettingsTest, EachTypeRoundTripsThroughTheDisk) {
         SCOPED_TRACE(when);
         for (std::size_t i = 0; i < std::size(ints); ++i)
             EXPECT_EQ(Settings::getInt("int" + std::to_string(i), 42), ints[i]);
+        const SettingValues all = Settings::all();
         for (std::size_t i = 0; i < std::size(floats); ++i) {
-            const float got = Settings::getFloat("float" + std::to_string(i), 42.f);
-            if (std::isnan(floats[i])) {
-                EXPECT_TRUE(std::isnan(got)) << got;
-            } else {
-                EXPECT_EQ(got, floats[i]);
-                EXPECT_EQ(std::signbit(got), std::signbit(floats[i])) << "float" << i;
+            const std::string key = "float" + std::to_string(i);
+            // The store keeps NaN and infinities exactly; getFloat refuses them (see the test on bad values).
+            if (!std::isfinite(floats[i])) {
+                ASSERT_TRUE(all.count(key));
+                const float got = std::get<float>(all.at(key));
+                if (std::isnan(floats[i]))
+                    EXPECT_TRUE(std::isnan(got)) << got;
+                else
+                    EXPECT_EQ(got, floats[i]) << key;
+                continue;
             }
+            const float got = Settings::getFloat(key, 42.f);
+            EXPECT_EQ(got, floats[i]);
+            EXPECT_EQ(std::signbit(got), std::signbit(floats[i])) << key;
         }
         for (std::size_t i = 0; i < std::size(strings); ++i)
             EXPECT_EQ(Settings::getString("string" + std::to_string(i), "default"), strings[i]) << "string" << i;
@@ -90,6 +98,74 @@ TEST_F(SettingsTest, AbsentKeysAndOtherTypesGiveTheDefault) {
     Settings::reopen();
     EXPECT_EQ(Settings::getInt("score", -1), -1);
     EXPECT_EQ(Settings::getString("score"), "now text");
+}
+
+// Saved data of the wrong type or a number that is not finite is bad input: the caller gets its default, and
+// a warning names the key once (not on every read of a value read each frame) until the key is written again.
+TEST_F(SettingsTest, UnusableStoredValuesGiveTheDefaultWithAWarningNamingTheKey) {
+    enum class Read { Int, Float, Text };
+    struct Case {
+        const char* what;
+        SettingValue stored;
+        Read read;
+    };
+    const Case cases[] = {
+        {"a text read as an int", std::string("12"), Read::Int},
+        {"a float read as an int", 2.5f, Read::Int},
+        {"an int read as a float", 7, Read::Float},
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), Read::Float},
+        {"infinity", std::numeric_limits<float>::infinity(), Read::Float},
+        {"minus infinity", -std::numeric_limits<float>::infinity(), Read::Float},
+        {"an int read as a text", 7, Read::Text},
+    };
+    auto store = [](const std::string& key, const SettingValue& value) {
+        if (const int* number = std::get_if<int>(&value)) Settings::setInt(key, *number);
+        if (const float* real = std::get_if<float>(&value)) Settings::setFloat(key, *real);
+        if (const std::string* text = std::get_if<std::string>(&value)) Settings::setString(key, *text);
+    };
+    // True when the read gives the default.
+    auto readsDefault = [](const std::string& key, Read read) {
+        switch (read) {
+            case Read::Int:
+                return Settings::getInt(key, -3) == -3;
+            case Read::Float:
+                return Settings::getFloat(key, 1.5f) == 1.5f;
+            case Read::Text:
+                return Settings::getString(key, "default") == "default";
+        }
+        return false;
+    };
+    auto storeGood = [](const std::string& key, Read read) {
+        switch (read) {
+            case Read::Int:
+                Settings::setInt(key, 4);
+                break;
+            case Read::Float:
+                Settings::setFloat(key, 0.25f);
+                break;
+            case Read::Text:
+                Settings::setString(key, "good");
+                break;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string key = std::string("bad ") + c.what;
+        store(key, c.stored);
+        Settings::reopen();  // as saved by an earlier run
+        LogCapture log;
+        EXPECT_TRUE(readsDefault(key, c.read));
+        EXPECT_TRUE(readsDefault(key, c.read));
+        EXPECT_EQ(log.count(LogLevel::Warning, "\"" + key + "\""), 1);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(Settings::hasKey(key)) << "the value is kept: only the read gives the default";
+
+        storeGood(key, c.read);
+        EXPECT_FALSE(readsDefault(key, c.read));
+        store(key, c.stored);
+        EXPECT_TRUE(readsDefault(key, c.read));
+        EXPECT_EQ(log.count(LogLevel::Warning, "\"" + key + "\""), 2) << "a newly written bad value is reported";
+    }
 }
 
 TEST_F(SettingsTest, DeletesAreDurable) {

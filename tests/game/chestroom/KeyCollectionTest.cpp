@@ -2,6 +2,7 @@
 
 #include "ChestRoomFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/storage/Settings.h"
 #include "game/chestroom/ChestRoomKeysManager.h"
@@ -88,6 +89,22 @@ TEST_F(KeyTest, SpawnRuleByLevelKeysLastLevelAndSwitch) {
             engine::Destroy(key->gameObject());
         }
     }
+}
+
+TEST_F(KeyTest, ImpossibleStoredKeysAndLevelAreReadAsTheSmallestWithAWarning) {
+    ChestRoomKeysManager& manager = makeManager();
+    RemoteConfigLoader::ChestRoomConfig.IsEnabled = true;
+    store(-2, 0, 0);
+    engine::LogCapture log;
+    EXPECT_EQ(ChestRoomKeysManager::KeysCount(), 0);
+    EXPECT_EQ(ChestRoomKeysManager::KeysCount(), 0);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, "\"Pelkin_Total_Collected_Key\""), 1) << "stored back as 0";
+    EXPECT_EQ(engine::Settings::getInt(ChestRoomKeysManager::TotalCollectedKey, -1), 0);
+    // Outside the game scene the stored level is read directly.
+    EXPECT_EQ(ChestRoomAdapter::GetCurrentLevel(), 1);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, "\"current_level_index\""), 1);
+    manager.ComputeKeyCollected(3);
+    EXPECT_EQ(ChestRoomKeysManager::KeysCount(), 1) << "a key collected counts from zero";
 }
 
 TEST_F(KeyTest, TheRoomOpensOnlyWithEnoughKeysAndSpendsThemAll) {

@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/TempDataFolder.h"
 #include "game/flow/CurrencyManager.h"
@@ -67,6 +68,32 @@ TEST_F(ScoreAndCurrency, FailDropsTheGainsAndKeepsTheStoredTotals) {
 
     EXPECT_EQ(Settings::getInt("score"), 50);
     EXPECT_EQ(Settings::getInt("currency"), 5);
+}
+
+// A negative total cannot be earned: read as one, the next win would save a debt (-100 + 30 saved as -70).
+TEST_F(ScoreAndCurrency, ImpossibleStoredTotalsStartFromZeroWithAWarning) {
+    struct Case {
+        const char* key;
+        int stored;
+    };
+    for (const Case c : {Case{"score", -100}, Case{"score", INT_MIN}, Case{"currency", -100}, Case{"currency", -1}}) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.stored);
+        Settings::deleteAll();
+        Settings::setInt(c.key, c.stored);
+        engine::LogCapture log;
+        ScoreManager::Load();
+        CurrencyManager::Load();
+        EXPECT_EQ(ScoreManager::Base, 0);
+        EXPECT_EQ(CurrencyManager::Amount, 0);
+        EXPECT_EQ(log.count(engine::LogLevel::Warning, std::string("\"") + c.key + "\""), 1);
+        EXPECT_EQ(log.lines().size(), 1u);
+
+        ScoreManager::InLevelGain = 30;
+        CurrencyManager::InLevelGain = 30;
+        ScoreManager::ApplyGainAndSave();
+        CurrencyManager::ApplyGainAndSave();
+        EXPECT_EQ(Settings::getInt(c.key), 30);
+    }
 }
 
 TEST_F(ScoreAndCurrency, TotalsSaturateInsteadOfWrapping) {

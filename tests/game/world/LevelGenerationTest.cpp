@@ -1,7 +1,9 @@
 #include "game/world/WorldFixture.h"
 
+#include "engine/core/Log.h"
 #include "game/chestroom/KeyCollectable.h"
 
+#include <climits>
 #include <cmath>
 #include <set>
 
@@ -23,6 +25,19 @@ TEST_F(LevelGeneration, TheStoredLevelNumberDefaultsToOneAndOnlyChangesAreStored
     EXPECT_FALSE(Settings::hasKey("current_level_index"));
     Level().UpdateLevelIndexToNext();
     EXPECT_EQ(Settings::getInt("current_level_index"), 2);
+}
+
+TEST_F(LevelGeneration, AStoredLevelBelowOneStartsAtOneWithAWarning) {
+    for (const int stored : {0, -3, INT_MIN}) {
+        SCOPED_TRACE(stored);
+        Settings::setInt("current_level_index", stored);
+        engine::LogCapture log;
+        LoadGame();
+        EXPECT_EQ(Level().CurrentLevelNumber(), 1);
+        EXPECT_EQ(log.count(engine::LogLevel::Warning, "\"current_level_index\""), 1);
+        Level().UpdateLevelIndexToNext();
+        EXPECT_EQ(Settings::getInt("current_level_index"), 2);
+    }
 }
 
 TEST_F(LevelGeneration, BonusLevelsComeEveryFifthLevelFromOne) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Pelkin::Shop;
 
 namespace {
@@ -16,9 +18,18 @@ TEST(PageValue, EquationsReplaceEveryXWithTheCount) {
         double value;
     };
     const Case cases[] = {
-        {"150*x + 150", 0, 150}, {"150*x + 150", 1, 300}, {"150*x + 150", 2, 450}, {"150*x + 150", 5, 900},
-        {"500", 0, 500},         {"500", 7, 500},         {"10*x*x", 3, 90},        {"(x+1)/2", 4, 2.5},
-        {"garbage", 1, 0},       {"150*X", 2, 0},         {"", 1, 0},               {"1/0", 1, 0},
+        {"150*x + 150", 0, 150},
+        {"150*x + 150", 1, 300},
+        {"150*x + 150", 2, 450},
+        {"150*x + 150", 5, 900},
+        {"500", 0, 500},
+        {"500", 7, 500},
+        {"10*x*x", 3, 90},
+        {"(x+1)/2", 4, 2.5},
+        {"garbage", 1, 0},
+        {"150*X", 2, 0},
+        {"", 1, 0},
+        {"1/0", 1, 0},
         {"150*x +", 1, 0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Page::GetValue(c.equation, c.count), c.value) << c.equation;
@@ -28,6 +39,35 @@ TEST(PageValue, EquationsReplaceEveryXWithTheCount) {
     page.reward->equation = "7";
     EXPECT_DOUBLE_EQ(page.GetPaymentValue(3), 300);
     EXPECT_DOUBLE_EQ(page.GetRewardValue(3), 7);
+}
+
+TEST(PageValue, APriceIsAFiniteNumberOfZeroOrMore) {
+    // Anything else would sell the item for nothing or pay the player to take it.
+    const struct {
+        const char* equation;
+        double count;
+        std::optional<double> price;
+    } cases[] = {
+        {"250*x + 250", 1, 500},
+        {"0", 3, 0},
+        {"450.9", 0, 450.9},
+        {"garbage", 1, std::nullopt},
+        {"150*x +", 1, std::nullopt},
+        {"", 0, std::nullopt},
+        {"1/0", 1, std::nullopt},
+        {"-1/0", 1, std::nullopt},
+        {"sqrt(-1)", 1, std::nullopt},
+        {"-250", 0, std::nullopt},
+        {"100*x - 250", 2, std::nullopt},
+        {"100*x - 250", 3, 50},
+        {"-0.5", 0, std::nullopt},
+        {"1e308*10", 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Page page;
+        page.payment->equation = c.equation;
+        EXPECT_EQ(page.GetPaymentPrice(c.count), c.price) << c.equation << " at " << c.count;
+    }
 }
 
 TEST(ShopRecords, DefaultsAndUnlockThresholds) {
@@ -119,8 +159,22 @@ TEST(ShopCatalogueFile, BadAuthoredDataNamesTheEntryAtFault) {
         {R"({"categories":[{"pages":[{"row":0}]}],"items":{"items":[]}})", "categories[0].pages[0].row:"},
         {R"({"categories":[],"items":{"items":[{"id":1},{"id":1}]}})",
          "items.items[1].id: 1 is already used by items.items[0]"},
-        {R"({"categories":[],"items":{"items":[{"tags":["Ball","Shiny"]}]}})", "items.items[0].tags[1]: must be one of"},
+        {R"({"categories":[],"items":{"items":[{"tags":["Ball","Shiny"]}]}})",
+         "items.items[0].tags[1]: must be one of"},
         {R"({"categories":[],"items":{"items":[{"baseValue":"1"}]}})", "items.items[0].baseValue: must be a number"},
+        // Whole numbers past 32 bits would wrap (4294967297 would read as 1).
+        {R"({"uniqueId":4294967297,"categories":[],"items":{"items":[]}})",
+         "uniqueId: 4294967297 is out of range (-2147483648 to 2147483647)"},
+        {R"({"categories":[{"name":"Balls","pages":[{"name":"Shiny","row":4294967297}]}],"items":{"items":[]}})",
+         "categories[0].pages[0].row: 4294967297 is out of range (-2147483648 to 2147483647) (page \"Shiny\")"},
+        {R"({"categories":[{"pages":[{"column":-2147483649}]}],"items":{"items":[]}})",
+         "categories[0].pages[0].column: -2147483649 is out of range"},
+        {R"({"categories":[{"pages":[{"identifier":18446744073709551615}]}],"items":{"items":[]}})",
+         "categories[0].pages[0].identifier: 18446744073709551615 is out of range"},
+        {R"({"categories":[],"items":{"items":[{"name":"Ball Ocean","id":2147483648}]}})",
+         "items.items[0].id: 2147483648 is out of range (-2147483648 to 2147483647) (item \"Ball Ocean\")"},
+        {R"({"categories":[],"items":{"id":-9223372036854775808,"items":[]}})",
+         "items.id: -9223372036854775808 is out"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -4,7 +4,8 @@
 #include "engine/storage/Files.h"
 #include "game/shop/data/DataReader.h"
 
-#include <fstream>
+#include <filesystem>
+#include <functional>
 
 using namespace Pelkin::Shop;
 
@@ -34,7 +35,7 @@ TEST(SaveFileFormat, FromJsonReadsTheWritersShapeAndFlagsDamage) {
         {"", {}, false},
         {"{\"itemProgresses\":[]}", {}, false},
         {"{\"itemProgresses\":[{\"configId\": 4, \"extra\": 1}]}", {4}, false},  // unknown fields ignored
-        {std::string(kTwoProgresses).substr(0, 60), {}, true},                 // truncated mid-record
+        {std::string(kTwoProgresses).substr(0, 60), {}, true},                   // truncated mid-record
         {std::string(kTwoProgresses).substr(0, std::string(kTwoProgresses).size() - 2), {3}, true},
         {"this is not json", {}, true},
         {"{\"itemProgresses\":[{\"configId\": 1},{\"configId\": oops},{\"configId\": 2}]}", {1, 2}, true},
@@ -62,15 +63,73 @@ TEST_F(ShopTest, FilesLiveInTheDataFolderWithTheJsonExtension) {
     EXPECT_EQ(DataReader::ReadFile("ITEM_SAVE.json"), "hello");
 }
 
-TEST_F(ShopTest, ADamagedSaveIsNamedAndKeptBeside) {
-    const std::string damaged = std::string(kTwoProgresses).substr(0, 70);
-    ASSERT_TRUE(DataReader::WriteFile(damaged, "ITEM_SAVE"));
-    engine::LogCapture log;
-    const auto records = DataReader::ReadJsonListFromFile<ItemProgress>("ITEM_SAVE");
-    EXPECT_TRUE(records.empty());
+TEST_F(ShopTest, ASaveIsReadAbsentDamagedOrUnreadableAndOnlyDamageMovesIt) {
     const std::string path = DataReader::PathFor("ITEM_SAVE");
-    EXPECT_EQ(log.count(engine::LogLevel::Error, path), 1);
-    EXPECT_EQ(engine::ReadTextFile(path + ".damaged"), damaged);
+    const struct Case {
+        const char* story;
+        std::function<void()> make;
+        SaveFileState state;
+        std::size_t records;
+        const char* logged;  ///< in the error line that names the file; null: no error line
+    } cases[] = {
+        {"absent", [] {}, SaveFileState::Absent, 0, nullptr},
+        {"whole", [&] { ASSERT_TRUE(engine::WriteTextFileAtomic(path, kTwoProgresses)); }, SaveFileState::Read, 2,
+         nullptr},
+        {"empty, which the writer never makes", [&] { ASSERT_TRUE(engine::WriteTextFileAtomic(path, "")); },
+         SaveFileState::Damaged, 0, "is empty"},
+        {"not the saved shape", [&] { ASSERT_TRUE(engine::WriteTextFileAtomic(path, "{\"itemProgresses\":[{")); },
+         SaveFileState::Damaged, 0, "is not a whole save"},
+        {"a folder in its place", [&] { std::filesystem::create_directory(path); }, SaveFileState::Unreadable, 0,
+         "cannot be read"},
+        {"a read that fails",
+         [&] {
+             ASSERT_TRUE(engine::WriteTextFileAtomic(path, kTwoProgresses));
+             DataReader::UseFileReaderForTests([](const std::string&) -> std::optional<std::string> { return {}; });
+         },
+         SaveFileState::Unreadable, 0, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.story);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(engine::DataFolder());
+        c.make();
+        const auto before = std::filesystem::symlink_status(path).type();
+        engine::LogCapture log;
+        const auto read = DataReader::LoadJsonListFromFile<ItemProgress>("ITEM_SAVE");
+        DataReader::UseFileReaderForTests(nullptr);
+        EXPECT_EQ(read.state, c.state);
+        EXPECT_EQ(read.records.size(), c.records);
+        const std::string named = "Shop save file " + path + " ";
+        EXPECT_EQ(log.count(engine::LogLevel::Error, named), c.logged ? 1 : 0);
+        if (c.logged) {
+            EXPECT_EQ(log.count(engine::LogLevel::Error, c.logged), 1);
+        }
+        const auto after = std::filesystem::symlink_status(path).type();
+        if (c.state == SaveFileState::Damaged) {
+            EXPECT_EQ(after, std::filesystem::file_type::not_found) << "moved aside";
+            EXPECT_TRUE(engine::FileExists(path + ".damaged"));
+        } else {
+            EXPECT_EQ(after, before) << "left where it is";
+            EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        }
+    }
+}
+
+TEST_F(ShopTest, EachDamagedSaveIsKeptUnderANameOfItsOwn) {
+    const std::string path = DataReader::PathFor("ITEM_SAVE");
+    const std::string first = std::string(kTwoProgresses).substr(0, 70);
+    const std::string second = "{\"itemProgresses\":[{\"configId\": 3},{\"configId\": oops}]}";
+    ASSERT_TRUE(DataReader::WriteFile(first, "ITEM_SAVE"));
+    EXPECT_EQ(DataReader::LoadJsonListFromFile<ItemProgress>("ITEM_SAVE").state, SaveFileState::Damaged);
+    ASSERT_TRUE(DataReader::WriteFile(second, "ITEM_SAVE"));
+    engine::LogCapture log;
+    const auto read = DataReader::LoadJsonListFromFile<ItemProgress>("ITEM_SAVE");
+    EXPECT_EQ(read.state, SaveFileState::Damaged);
+    ASSERT_EQ(read.records.size(), 1u) << "the whole first record is kept";
+    EXPECT_EQ(read.records[0].configId, 3);
+    EXPECT_EQ(log.count(engine::LogLevel::Error, path + ".damaged-2"), 1);
+    EXPECT_EQ(engine::ReadTextFile(path + ".damaged"), first) << "the earlier copy is never replaced";
+    EXPECT_EQ(engine::ReadTextFile(path + ".damaged-2"), second);
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Queries.h"
+#include "engine/platform/Application.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
 #include "game/shop/data/DataReader.h"
 #include "game/shop/data/ShopCatalogue.h"
 #include "game/shop/data/ShopSaver.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 using namespace Pelkin::Shop;
@@ -242,10 +246,12 @@ TEST_F(ShopTest, RequestsAreAnsweredByTheLastRegistered) {
     EXPECT_EQ(succeeded, 0);
 
     int firstCalls = 0;
-    auto first = Shop::AddAskToPay([&](PaymentType, double) { ++firstCalls; return true; });
-    auto second = Shop::AddAskToPay([](PaymentType type, double quantity) {
-        return type == PaymentType::Coin && quantity <= 50;
+    auto first = Shop::AddAskToPay([&](PaymentType, double) {
+        ++firstCalls;
+        return true;
     });
+    auto second = Shop::AddAskToPay(
+        [](PaymentType type, double quantity) { return type == PaymentType::Coin && quantity <= 50; });
     Shop::Pay(page, 100);
     EXPECT_EQ(succeeded, 0);
     Shop::Pay(page, 50);
@@ -271,8 +277,11 @@ TEST_F(ShopTest, UnlockAndSelectionRaiseTheirNotifications) {
     f.init();
     Item* item = itemById(10);
     std::vector<std::string> seen;
-    Shop::itemUnlocked.subscribe([&](Item* i, bool autoSelect) { seen.push_back("unlocked " + std::to_string(i->Id()) + (autoSelect ? " auto" : "")); });
-    Shop::selectionChanged.subscribe([&](Item* i, bool on) { seen.push_back("selected " + std::to_string(i->Id()) + (on ? " on" : " off")); });
+    Shop::itemUnlocked.subscribe([&](Item* i, bool autoSelect) {
+        seen.push_back("unlocked " + std::to_string(i->Id()) + (autoSelect ? " auto" : ""));
+    });
+    Shop::selectionChanged.subscribe(
+        [&](Item* i, bool on) { seen.push_back("selected " + std::to_string(i->Id()) + (on ? " on" : " off")); });
     Shop::UnlockItem(item, true, true);
     Shop::UpdateItemSelectionState(item, true);
     EXPECT_EQ(seen, (std::vector<std::string>{"unlocked 10 auto", "selected 10 on"}));
@@ -287,6 +296,81 @@ TEST_F(ShopTest, BeforeInitialiseQueriesSayWhyAndAnswerEmpty) {
     EXPECT_TRUE(Shop::GetUnlockedItems().empty());
     EXPECT_EQ(Shop::GetCategoryIndex(nullptr), -1);
     EXPECT_EQ(log.count(engine::LogLevel::Error, Shop::NotInitializedError), 3);
+}
+
+TEST_F(ShopTest, AnUnreadableSaveIsLeftAloneAndNothingIsSavedOrSoldThatRun) {
+    const std::string items = DataReader::PathFor(ShopRuntimeData::ItemFileName);
+    const std::string preSelections = DataReader::PathFor(ShopRuntimeData::PreSelectedItemFileName);
+    const struct {
+        const char* story;
+        const std::string& file;
+        bool folder;  ///< a folder in the file's place, else a read that fails
+    } cases[] = {{"the progress cannot be read", items, false},
+                 {"the pre-selections are a folder", preSelections, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.story);
+        Shop::Reset();
+        engine::FrameLoop::shutdown();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(engine::DataFolder());
+        ASSERT_TRUE(DataReader::WriteJsonListToFile(std::vector<ItemProgress>{{10, 1, true}, {11, 0, false}},
+                                                    "itemProgresses", ShopRuntimeData::ItemFileName));
+        if (c.folder) {
+            std::filesystem::create_directory(c.file);
+        } else {
+            ASSERT_TRUE(DataReader::WriteJsonListToFile(std::vector<PreSelectedItemData>{{0, 11}},
+                                                        "preSelectedItemDataList",
+                                                        ShopRuntimeData::PreSelectedItemFileName));
+            // Only the progress file fails; root reads past permissions, so the seam does it.
+            DataReader::UseFileReaderForTests([](const std::string& path) -> std::optional<std::string> {
+                if (path == DataReader::PathFor(ShopRuntimeData::ItemFileName)) return std::nullopt;
+                return engine::ReadTextFile(path);
+            });
+        }
+        const auto itemsBefore = engine::ReadTextFile(items);
+        const auto preBefore = engine::ReadTextFile(preSelections);
+        engine::LogCapture log;
+        Fixture f;
+        f.add(0, 10);
+        f.add(0, 11);
+        f.init();
+        DataReader::UseFileReaderForTests(nullptr);
+        EXPECT_EQ(log.count(engine::LogLevel::Error, "Shop save file " + c.file), 1);
+        EXPECT_TRUE(Shop::IsReadOnly());
+
+        int asked = 0;
+        Shop::AddAskToPay([&](PaymentType, double) { return ++asked > 0; });
+        Shop::Pay(Shop::GetCategory(0)->pages[0].get(), 100);
+        EXPECT_EQ(asked, 0) << "what cannot be saved is not sold";
+        Shop::UnlockItem(itemById(11), true, true);
+        engine::FrameLoop::broadcastApplicationPause(true);
+        Shop::SaveProgression();
+        EXPECT_EQ(engine::ReadTextFile(items), itemsBefore);
+        EXPECT_EQ(engine::ReadTextFile(preSelections), preBefore);
+        EXPECT_EQ(std::filesystem::is_directory(c.file), c.folder);
+    }
+}
+
+TEST_F(ShopTest, QuittingSavesWhatAPauseSaves) {
+    // A change no unlock has saved yet (the player picked another ball) is kept when the window is closed.
+    engine::AppConfig config;
+    config.mode = engine::RunMode::Headless;
+    ASSERT_TRUE(engine::Application::start(config));
+    Fixture f;
+    f.add(0, 10, 1);
+    f.add(0, 11, 1);
+    f.init();
+    ASSERT_EQ(Shop::GetSelectedItem(0)->Id(), 11);
+    Shop::UpdateItemSelectionState(itemById(11), false);
+    Shop::UpdateItemSelectionState(itemById(10), true);
+    ASSERT_TRUE(engine::Application::runFrame(0.1f));
+    engine::Application::requestQuit();
+    EXPECT_FALSE(engine::Application::runFrame(0.1f));
+    engine::Application::shutdown();
+
+    Shop::Reset();
+    f.init();
+    EXPECT_EQ(Shop::GetSelectedItem(0)->Id(), 10);
 }
 
 TEST_F(ShopTest, ProgressSurvivesSaveAndReload) {

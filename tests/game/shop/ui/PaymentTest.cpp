@@ -1,9 +1,12 @@
 #include "ShopUiFixture.h"
 
+#include "engine/storage/Settings.h"
+#include "game/shop/data/DataReader.h"
 #include "game/shop/ui/ShortString.h"
 #include "game/world/HapticManager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace Pelkin::Shop;
 
@@ -53,11 +56,18 @@ TEST_F(PaymentTest, TooFewCoinsKeepTheBuyButtonOffAndARefusedPaymentChangesNothi
     EXPECT_FALSE(buy().button->interactable());
     tap(centreOf(buy().transform()));
     EXPECT_TRUE(events().empty()) << "a disabled button does nothing";
+    const Item* promised = Shop::GetPreSelectedItem(0);
     buy().Pay();  // the event goes out before the request, so even a refused one is counted
     EXPECT_EQ(events(), std::vector<std::string>{"shop_payment"});
     EXPECT_EQ(CurrencyManager::Amount, 499);
     EXPECT_EQ(unlockedBalls(), 1);
     EXPECT_FALSE(screen.payment->IsRouletteRunning());
+    // The item was saved as bought before the coins were asked for; the refusal takes that back.
+    const auto saved = DataReader::ReadJsonListFromFile<ItemProgress>("ITEM_SAVE");
+    const auto record =
+        std::find_if(saved.begin(), saved.end(), [&](const auto& p) { return p.configId == promised->Id(); });
+    ASSERT_NE(record, saved.end());
+    EXPECT_EQ(record->currentValue, 0) << "not owned on disk either";
 }
 
 TEST_F(PaymentTest, BuyingRunsTheRouletteThenUnlocksThePreSelectedBallAndRaisesThePrice) {
@@ -103,6 +113,88 @@ TEST_F(PaymentTest, PausingTheAppDuringTheRouletteUnlocksAtOnce) {
     EXPECT_FALSE(screen.payment->IsRouletteRunning());
     EXPECT_TRUE(promised->IsMaxedOut());
     EXPECT_TRUE(screen.visual->canvasGroup->interactable);
+}
+
+TEST_F(PaymentTest, ABoughtItemOutlivesAProcessThatEndsWithoutAPause) {
+    // A kill or a crash sends no pause: whatever the player paid for must be on
+    // disk already, whether the process ends during the roulette or after it.
+    const struct {
+        const char* when;
+        int frames;
+    } cases[] = {{"during the roulette", 30}, {"after the roulette", 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        for (const char* file : {ShopRuntimeData::ItemFileName, ShopRuntimeData::PreSelectedItemFileName})
+            std::filesystem::remove(DataReader::PathFor(file));
+        buildAuthoredShop(1000);
+        CurrencyManager::Save();
+        open();
+        const int promised = Shop::GetPreSelectedItem(0)->Id();
+        tap(centreOf(buy().transform()));
+        ASSERT_EQ(CurrencyManager::Amount, 500);
+        step(c.frames, 1.f / 60.f);
+        EXPECT_EQ(screen.payment->IsRouletteRunning(), c.frames < 100);
+
+        // The process ends: no pause, no quit; the next one starts from disk.
+        Shop::Reset();
+        engine::FrameLoop::shutdown();
+        engine::Settings::reopen();
+        CurrencyManager::Load();
+        EXPECT_EQ(CurrencyManager::Amount, 500) << "the coins are spent once";
+        buildAuthoredShop(CurrencyManager::Amount);
+        std::vector<int> owned;
+        for (const Item* item : Shop::GetUnlockedItems(0)) owned.push_back(item->Id());
+        EXPECT_EQ(owned.size(), 2u);
+        EXPECT_NE(std::find(owned.begin(), owned.end(), promised), owned.end()) << "the bought ball is owned";
+        if (c.frames >= 100) {
+            EXPECT_EQ(Shop::GetSelectedItem(0)->Id(), promised) << "and worn, as it was";
+        }
+        Shop::Reset();
+        engine::FrameLoop::shutdown();
+    }
+}
+
+TEST_F(PaymentTest, APageWhoseEquationGivesNoPriceSellsNothing) {
+    // A fallback of 0 would give the ball away; a negative price would pay the player to take it.
+    for (const char* equation : {"250*x +", "1/0", "sqrt(-1)", "-250", "100*x - 600"}) {
+        SCOPED_TRACE(equation);
+        Shop::Reset();
+        engine::FrameLoop::shutdown();
+        for (const char* file : {ShopRuntimeData::ItemFileName, ShopRuntimeData::PreSelectedItemFileName})
+            std::filesystem::remove(DataReader::PathFor(file));
+        buildAuthoredShop(100000);
+        Page* balls = Shop::GetCategory(0)->pages[0].get();
+        balls->payment->equation = equation;
+        const Item* promised = Shop::GetPreSelectedItem(0);
+        engine::LogCapture log;
+        open();
+        EXPECT_EQ(log.count(engine::LogLevel::Error, "\"" + promised->Name() + "\""), 1) << "the item is named";
+        EXPECT_EQ(log.count(engine::LogLevel::Error, equation), 1);
+        EXPECT_FALSE(buy().button->interactable());
+        EXPECT_EQ(buy().cost->text(), "");
+        buy().Pay();
+        Shop::Pay(balls, -250);  // a caller that skips the button is refused too
+        EXPECT_EQ(log.count(engine::LogLevel::Error, "-250 for its item, which is no price"), 1);
+        step(200, 1.f / 60.f);
+        EXPECT_EQ(CurrencyManager::Amount, 100000);
+        EXPECT_EQ(unlockedBalls(), 1);
+    }
+}
+
+TEST_F(PaymentTest, AShopThatCannotReadItsSaveSellsNothingThatRun) {
+    // What is bought could not be kept: the save it would replace holds the player's real progress.
+    ASSERT_TRUE(DataReader::WriteFile("{\"itemProgresses\":[]}", ShopRuntimeData::ItemFileName));
+    DataReader::UseFileReaderForTests([](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+    buildAuthoredShop(1000);
+    DataReader::UseFileReaderForTests(nullptr);
+    ASSERT_TRUE(Shop::IsReadOnly());
+    open();
+    EXPECT_EQ(buy().cost->text(), "500");
+    EXPECT_FALSE(buy().button->interactable());
+    buy().Pay();
+    step(200, 1.f / 60.f);
+    EXPECT_EQ(CurrencyManager::Amount, 1000);
+    EXPECT_EQ(unlockedBalls(), 1);
 }
 
 TEST_F(PaymentTest, InOrderPagesAndTheLastLockedItemUnlockWithoutTheRoulette) {

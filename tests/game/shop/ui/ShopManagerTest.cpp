@@ -3,6 +3,9 @@
 #include "engine/storage/Settings.h"
 #include "game/shop/ui/ShopManager.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace Pelkin::Shop;
 
 namespace {
@@ -21,7 +24,13 @@ TEST_F(ShopManagerTest, CoinPaymentsTruncateThePriceAndRefuseWhatTheBalanceCanno
                           {299, 300, false, 299},
                           {450, 450.9, true, 0},
                           {449, 449.99, true, 0},
-                          {100, 0, true, 100}};
+                          {100, 0, true, 100},
+                          // Bad prices take nothing and, above all, give nothing.
+                          {100, -250, false, 100},
+                          {100, -0.5, false, 100},
+                          {100, std::nan(""), false, 100},
+                          {100, std::numeric_limits<double>::infinity(), false, 100},
+                          {100, -std::numeric_limits<double>::infinity(), false, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
         CurrencyManager::Amount = c.balance;
@@ -43,6 +52,8 @@ TEST_F(ShopManagerTest, RewardsAddCoinsWhateverTheirTypeAndRewardedVideosCountAs
     buildAuthoredShop(5);
     EXPECT_TRUE(manager->GetReward(RewardType::Item, 100.7));
     EXPECT_TRUE(manager->GetReward(RewardType::Coin, 50));
+    EXPECT_FALSE(manager->GetReward(RewardType::Coin, -100)) << "a reward never takes coins";
+    EXPECT_FALSE(manager->GetReward(RewardType::Coin, std::nan("")));
     EXPECT_EQ(CurrencyManager::Amount, 155);
     EXPECT_EQ(engine::Settings::getInt("currency", -1), 155);
     EXPECT_EQ(screenLabel(), "155");

@@ -1,7 +1,10 @@
 #include "ShopUiFixture.h"
 
+#include "game/shop/data/DataReader.h"
 #include "game/shop/ui/ItemVisual.h"
 #include "game/shop/ui/ShopIcons.h"
+
+#include <filesystem>
 
 using namespace Pelkin::Shop;
 
@@ -115,6 +118,9 @@ TEST_F(ShopScreenTest, LockedTilesShowAPlaceholderOrTheirSilhouetteAndCountTheir
     for (const bool silhouettes : {false, true}) {
         SCOPED_TRACE(silhouettes);
         Shop::Reset();
+        // Each pass starts as a first run: the last pass's unlocks were saved.
+        for (const char* file : {ShopRuntimeData::ItemFileName, ShopRuntimeData::PreSelectedItemFileName})
+            std::filesystem::remove(DataReader::PathFor(file));
         TestCatalogue test;
         test.addPage(0, 0, "Balls");
         test.addPage(1, 1, "Trails");
