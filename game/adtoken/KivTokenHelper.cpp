@@ -66,7 +66,15 @@ std::string KivTokenHelper::FormatDate(KivClock::TimePoint time) {
 
 std::vector<KivAdData> KivTokenHelper::GetAdsSession(const std::string& key) {
     try {
-        const std::string text = engine::Settings::getString(key);
+        return ParseAdsSession(engine::Settings::getString(key));
+    } catch (const std::exception& exception) {
+        logError("GetAdsSession", exception);
+        return {};
+    }
+}
+
+std::vector<KivAdData> KivTokenHelper::ParseAdsSession(const std::string& text) {
+    try {
         if (text.empty()) return {};
         const Json json = Json::parse(text);
         if (!json.is_array()) throw std::runtime_error("the stored ad list is not an array");
@@ -83,7 +91,15 @@ Json KivTokenHelper::GetAdsSessionAsDictionary(const std::string& key) { return 
 
 KivAdsAmount KivTokenHelper::GetAdsRevenue(const std::string& key) {
     try {
-        const std::string text = engine::Settings::getString(key);
+        return ParseAdsRevenue(engine::Settings::getString(key));
+    } catch (const std::exception& exception) {
+        logError("GetAdsRevenue", exception);
+        return {};
+    }
+}
+
+KivAdsAmount KivTokenHelper::ParseAdsRevenue(const std::string& text) {
+    try {
         if (text.empty()) return {};
         return KivAdsAmount::FromJson(Json::parse(text));
     } catch (const std::exception& exception) {
@@ -150,7 +166,15 @@ Json KivTokenHelper::GetUserPurchases() {
 
 KivAttributionData KivTokenHelper::GetAttributionData(const std::string& key) {
     try {
-        const std::string text = engine::Settings::getString(key);
+        return ParseAttributionData(engine::Settings::getString(key));
+    } catch (const std::exception& exception) {
+        logError("GetAttributionData", exception);
+        return {};
+    }
+}
+
+KivAttributionData KivTokenHelper::ParseAttributionData(const std::string& text) {
+    try {
         if (text.empty()) return {};
         return KivAttributionData::FromJson(Json::parse(text));
     } catch (const std::exception& exception) {

@@ -23,10 +23,14 @@ public:
 
     /// The ad list stored under `key`; empty when there is none or it cannot be read.
     static std::vector<KivAdData> GetAdsSession(const std::string& key);
+    /// An ad list from its stored text, as GetAdsSession reads it; empty when the text is empty or cannot be read.
+    static std::vector<KivAdData> ParseAdsSession(const std::string& text);
     /// The same list in token form (a JSON array).
     static nlohmann::ordered_json GetAdsSessionAsDictionary(const std::string& key);
     /// The revenue stored under `key`; zero amounts when there is none or it cannot be read.
     static KivAdsAmount GetAdsRevenue(const std::string& key);
+    /// Revenue from its stored text, as GetAdsRevenue reads it; zero amounts when it is empty or cannot be read.
+    static KivAdsAmount ParseAdsRevenue(const std::string& text);
     /// The count stored under `key`, 0 by default.
     static int GetAdsCount(const std::string& key);
     /// Token forms of `ads`, in order (a JSON array).
@@ -45,6 +49,8 @@ public:
     static nlohmann::ordered_json GetUserPurchases();
     /// The attribution stored under `key`; empty when there is none or it cannot be read.
     static KivAttributionData GetAttributionData(const std::string& key);
+    /// Attribution from its stored text, as GetAttributionData reads it; empty when it is empty or cannot be read.
+    static KivAttributionData ParseAttributionData(const std::string& text);
     /// The date text stored under `key` (empty on the first run), after which `date` is stored there.
     static std::optional<std::string> GetAndUpdateSessionDate(const std::string& key, const std::string& date);
     /// Stores `data` under `key`.

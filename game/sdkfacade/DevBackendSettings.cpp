@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/JsonLimits.h"
 #include "game/sdkfacade/GravletCore.h"
 
@@ -58,13 +59,19 @@ AdOverlay::Forced DevBackendSettings::forced() const {
 DevBackendSettings DevBackendSettings::load() {
     const std::string& folder = engine::DataFolder();
     if (folder.empty()) return {};
-    const auto json = engine::readJsonFile(folder + FileName, FileName);
+    const auto text = engine::ReadTextFile(folder + FileName);
+    if (!text) return {};
+    return parse(*text);
+}
+
+DevBackendSettings DevBackendSettings::parse(std::string_view text) {
+    const auto json = engine::parseJsonWithin(text, FileName);
     if (!json) return {};
     return fromJson(*json);
 }
 
 DevBackendSettings DevBackendSettings::fromJson(const nlohmann::ordered_json& json) {
-    DevBackendSettings settings = readRemoteRecord<DevBackendSettings>(json);
+    DevBackendSettings settings = readRemoteRecord<DevBackendSettings>(json, FileName);
     if (json.is_object())
         if (auto purchases = json.find("purchases"); purchases != json.end())
             settings.purchases = readPurchases(*purchases);

@@ -5,6 +5,7 @@
 #include "game/sdkfacade/UserPurchasedProducts.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// How the development SDK behaves; read from `sdk_dev.json` in the data folder (members named as the fields
@@ -38,6 +39,8 @@ struct DevBackendSettings {
     AdOverlay::Forced forced() const;
     /// Reads `sdk_dev.json`; absent gives the defaults silently, unreadable or malformed ones with an error line.
     static DevBackendSettings load();
+    /// Settings from the file's text as `load` reads it: text that is not JSON gives the defaults, with an error line.
+    static DevBackendSettings parse(std::string_view text);
     /// Settings from a JSON object as `load` reads it: absent members keep their defaults, bad ones warn.
     static DevBackendSettings fromJson(const nlohmann::ordered_json& json);
     /// The settings as the JSON object `load` reads.

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/JsonLimits.h"
 #include "game/sdkfacade/AnalyticsManager.h"
 #include "game/sdkfacade/AnalyticsSessionManager.h"
@@ -43,18 +44,22 @@ AuthorizationStatus authorization(const std::string& name) {
 nlohmann::ordered_json loadRemoteConfig() {
     const std::string& folder = engine::DataFolder();
     if (folder.empty()) return nlohmann::ordered_json::object();
-    auto json = engine::readJsonFile(folder + DevelopmentBackend::RemoteConfigFileName,
-                                     DevelopmentBackend::RemoteConfigFileName);
+    const auto text = engine::ReadTextFile(folder + DevelopmentBackend::RemoteConfigFileName);
+    if (!text) return nlohmann::ordered_json::object();
+    return DevelopmentBackend::ParseRemoteConfig(*text);
+}
+
+}  // namespace
+
+nlohmann::ordered_json DevelopmentBackend::ParseRemoteConfig(std::string_view text) {
+    auto json = engine::parseJsonWithin(text, RemoteConfigFileName);
     if (!json) return nlohmann::ordered_json::object();
     if (!json->is_object()) {
-        engine::Log::error("{0} is not a JSON object of records; the defaults are used",
-                           DevelopmentBackend::RemoteConfigFileName);
+        engine::Log::error("{0} is not a JSON object of records; the defaults are used", RemoteConfigFileName);
         return nlohmann::ordered_json::object();
     }
     return std::move(*json);
 }
-
-}  // namespace
 
 DevelopmentBackend::DevelopmentBackend() = default;
 

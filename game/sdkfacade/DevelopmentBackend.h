@@ -22,6 +22,9 @@ class DevelopmentBackend final : public GravletBackend {
 public:
     /// File name of the remote configuration inside the data folder.
     static constexpr const char* RemoteConfigFileName = "remote_config.json";
+    /// The remote configuration from the file's text: its object of records, or an empty object (with an error
+    /// line) when the text is not JSON or not an object.
+    static nlohmann::ordered_json ParseRemoteConfig(std::string_view text);
 
     DevelopmentBackend();
     /// Completes a pending ad (a rewarded video with false), then stops the event thread.
@@ -71,6 +74,7 @@ public:
     void Update(float unscaledDelta) override;
     void RecordCall(std::string_view operation, const nlohmann::ordered_json& arguments) override;
     nlohmann::ordered_json RemoteItem(std::string_view recordName) override;
+    std::string_view RemoteSource() const override { return RemoteConfigFileName; }
     bool ShowBanner() override;
     void GameStarted(const std::string& levelNumber) override;
     void GameFinished(bool levelComplete, double score, const std::string& levelNumber) override;

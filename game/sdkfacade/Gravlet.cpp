@@ -162,6 +162,8 @@ nlohmann::ordered_json Gravlet::remoteItem(std::string_view recordName) {
     return b.RemoteItem(recordName);
 }
 
+std::string_view Gravlet::remoteSource() { return backend().RemoteSource(); }
+
 void Gravlet::noteItemInForce(std::string_view recordName, nlohmann::ordered_json values) {
     state().itemsInForce[std::string(recordName)] = std::move(values);
 }

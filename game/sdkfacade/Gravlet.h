@@ -41,7 +41,7 @@ public:
     /// its constructor defaults; never fails. `T` needs a RemoteRecord<T> field table.
     template <typename T>
     static T GetItemOrDefault() {
-        T record = readRemoteRecord<T>(remoteItem(RemoteRecord<T>::Name));
+        T record = readRemoteRecord<T>(remoteItem(RemoteRecord<T>::Name), remoteSource());
         noteItemInForce(RemoteRecord<T>::Name, remoteRecordToJson(record));
         return record;
     }
@@ -106,6 +106,7 @@ public:
 private:
     friend class GravletBackend;
     static nlohmann::ordered_json remoteItem(std::string_view recordName);
+    static std::string_view remoteSource();
     static void noteItemInForce(std::string_view recordName, nlohmann::ordered_json values);
     static void finishInit();
     static void setRewardedAvailability(bool available);

@@ -28,6 +28,8 @@ public:
 
     /// The remote configuration's object for `recordName`, or null when there is none.
     virtual nlohmann::ordered_json RemoteItem(std::string_view recordName) = 0;
+    /// Where remote items come from, for messages about bad values (a file's name); empty when nothing to name.
+    virtual std::string_view RemoteSource() const { return {}; }
     /// Shows the banner when the SDK allows it; true when it shows.
     virtual bool ShowBanner() = 0;
     /// A level started.

@@ -21,12 +21,14 @@ std::string describe(const nlohmann::ordered_json& value) {
     }
 }
 
-void warn(std::string_view record, std::string_view field, std::string_view problem, const std::string& fallback) {
+void warn(std::string_view record, std::string_view field, std::string_view problem, const std::string& fallback,
+          std::string_view source) {
+    const std::string from = source.empty() ? std::string() : " (" + std::string(source) + ")";
     if (field.empty())
-        engine::Log::warning("Remote configuration: {0} {1}; the defaults are used", record, problem);
+        engine::Log::warning("Remote configuration{0}: {1} {2}; the defaults are used", from, record, problem);
     else
-        engine::Log::warning("Remote configuration: {0}.{1} {2}; the default {3} is used", record, field, problem,
-                             fallback);
+        engine::Log::warning("Remote configuration{0}: {1}.{2} {3}; the default {4} is used", from, record, field,
+                             problem, fallback);
 }
 
 }  // namespace remote_record_detail

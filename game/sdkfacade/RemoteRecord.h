@@ -50,7 +50,9 @@ struct RemoteRecord;
 namespace remote_record_detail {
 
 std::string describe(const nlohmann::ordered_json& value);
-void warn(std::string_view record, std::string_view field, std::string_view problem, const std::string& fallback);
+/// Warns about a record or one of its fields; `source` (may be empty) names where the record came from.
+void warn(std::string_view record, std::string_view field, std::string_view problem, const std::string& fallback,
+          std::string_view source);
 
 template <typename Value>
 std::string describeDefault(const Value& value) {
@@ -60,8 +62,8 @@ std::string describeDefault(const Value& value) {
 // Reads one field into `target`, or leaves the default there with a warning.
 template <typename Value>
 void readField(std::string_view record, std::string_view field, FieldRule rule, const nlohmann::ordered_json& json,
-               Value& target) {
-    const auto reject = [&](std::string_view problem) { warn(record, field, problem, describeDefault(target)); };
+               Value& target, std::string_view source) {
+    const auto reject = [&](std::string_view problem) { warn(record, field, problem, describeDefault(target), source); };
     if constexpr (std::is_same_v<Value, bool>) {
         if (!json.is_boolean()) return reject("is " + describe(json) + ", not true or false");
         target = json.get<bool>();
@@ -98,14 +100,15 @@ void readField(std::string_view record, std::string_view field, FieldRule rule, 
 /// A record from its remote JSON object: every field the object holds with the right type and a sound value
 /// replaces the constructor default; every other field keeps it, with a warning naming the field. Fields the
 /// object lacks keep their default silently; members the record does not know are ignored. Null or a
-/// non-object gives the defaults (a non-object with a warning).
+/// non-object gives the defaults (a non-object with a warning). Warnings name `source` when given (the file
+/// the record was read from), so whoever edits it knows where to look.
 template <typename Record>
-Record readRemoteRecord(const nlohmann::ordered_json& object) {
+Record readRemoteRecord(const nlohmann::ordered_json& object, std::string_view source = {}) {
     Record record{};
     if (object.is_null()) return record;
     if (!object.is_object()) {
         remote_record_detail::warn(RemoteRecord<Record>::Name, "",
-                                   "is " + remote_record_detail::describe(object) + ", not an object", "record");
+                                   "is " + remote_record_detail::describe(object) + ", not an object", "record", source);
         return record;
     }
     std::apply(
@@ -115,7 +118,7 @@ Record readRemoteRecord(const nlohmann::ordered_json& object) {
                     const auto found = object.find(std::string(field.name));
                     if (found != object.end())
                         remote_record_detail::readField(RemoteRecord<Record>::Name, field.name, field.rule, *found,
-                                                        record.*(field.member));
+                                                        record.*(field.member), source);
                 }(),
                 ...);
         },

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -79,9 +80,16 @@ std::vector<LevelManager::CoinGroupData> coinGroups(const json& root, const char
         const json& angles = member(entries[i], where, "angles");
         if (!angles.is_array()) fail(where + ".angles", "must be a list of whole degrees");
         for (std::size_t a = 0; a < angles.size(); ++a) {
-            if (!angles[a].is_number_integer() || std::abs(angles[a].get<long long>()) > 360)
-                fail(where + ".angles[" + std::to_string(a) + "]", "must be whole degrees within ±360");
-            group.coinsAngles.push_back(angles[a].get<int>());
+            // Compared without std::abs or a signed read of an unsigned number: the smallest 64-bit number has no
+            // magnitude, and numbers past the signed range would wrap to small negative angles.
+            const json& angle = angles[a];
+            bool within = false;
+            if (angle.is_number_unsigned())
+                within = angle.get<std::uint64_t>() <= 360;
+            else if (angle.is_number_integer())
+                within = angle.get<long long>() >= -360 && angle.get<long long>() <= 360;
+            if (!within) fail(where + ".angles[" + std::to_string(a) + "]", "must be whole degrees within ±360");
+            group.coinsAngles.push_back(angle.get<int>());
         }
         group.GenerationWeight = integer(entries[i], where, "weight", 0);
         groups.push_back(std::move(group));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -57,6 +58,12 @@ TEST(LevelTables, BadEntriesAreRefusedNamingTheEntry) {
              Case{"/obstacleShapes/1/weight", -1, "obstacleShapes[1].weight: must lie between 0"},
              Case{"/obstacleColors/4", "yellow", "obstacleColors[4]: must be a colour"},
              Case{"/coinGroups/2/angles/1", 1.5, "coinGroups[2].angles[1]: must be whole degrees"},
+             Case{"/coinGroups/0/angles/0", 361, "coinGroups[0].angles[0]: must be whole degrees"},
+             Case{"/coinGroups/1/angles/0", -361, "coinGroups[1].angles[0]: must be whole degrees"},
+             // Past the signed and at the end of the 64-bit ranges: neither wraps into ±360.
+             Case{"/coinGroups/1/angles/2", 18446744073709551615u, "coinGroups[1].angles[2]: must be whole degrees"},
+             Case{"/bonusCoinGroups/0/angles/1", std::numeric_limits<long long>::min(),
+                  "bonusCoinGroups[0].angles[1]: must be whole degrees"},
              Case{"/bonusCoinGroups", nlohmann::json::array(), "bonusCoinGroups: must be a list with at least one"},
          }) {
         nlohmann::json edited = shipped;
