@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
+#include "engine/ui/SafeArea.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ protected:
     void SetUp() override {
         engine::FrameLoop::shutdown();
         engine::Random::seed(12345);
+        engine::SafeArea::reset();  // insets and the banner's reserve are process-wide
     }
     void TearDown() override { engine::FrameLoop::shutdown(); }
 

@@ -430,8 +430,17 @@ SimRunner::Status SimRunner::Run(const SimAction& a) {
 
         case Verb::Screenshot: {
             const std::string path = outPath(options.outDir, a.name);
-            if (!engine::Application::saveScreenshot(path)) return Failed(a, "cannot save " + path);
+            std::string problem;
+            if (!pictures.Take(path, problem)) return Failed(a, problem);
             engine::Log::info("sim: picture {}", path);
+            return Status::Done;
+        }
+
+        case Verb::ContactSheet: {
+            const std::string path = outPath(options.outDir, a.name);
+            std::string problem;
+            if (!pictures.WriteContactSheet(path, a.count, problem)) return Failed(a, problem);
+            engine::Log::info("sim: contact sheet {}", path);
             return Status::Done;
         }
 
@@ -463,6 +472,15 @@ SimRunner::Status SimRunner::Run(const SimAction& a) {
         case Verb::Log:
             engine::Log::info("script: {}", a.name);
             return Status::Done;
+
+        case Verb::CheckLayout: {
+            const std::vector<std::string> faults = SimTouch::CheckLayout(options.insets);
+            if (faults.empty()) return Status::Done;
+            std::string all = fmt::format("{} control(s) a player cannot use as laid out on screen {}:", faults.size(),
+                                          GameProbe::ScreenShown());
+            for (const std::string& f : faults) all += "\n  " + f;
+            return Failed(a, all);
+        }
     }
     return Status::Done;
 }

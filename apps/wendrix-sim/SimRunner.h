@@ -1,9 +1,11 @@
 #pragma once
 
 #include "GameProbe.h"
+#include "SimPictures.h"
 #include "SimScript.h"
 
 #include "engine/core/ObjectRef.h"
+#include "engine/ui/SafeArea.h"
 
 #include <glm/vec2.hpp>
 
@@ -21,6 +23,8 @@ struct SimOptions {
     std::string outDir = ".";
     /// Whether `levels` steers with the autopilot.
     bool steer = true;
+    /// The display insets the platform was told of (`--insets`): checkLayout keeps controls out of them.
+    engine::EdgeInsets insets;
 };
 
 /// Plays a script against the running game, only between frames and only as a player or tester could: fingers
@@ -70,6 +74,7 @@ private:
     std::vector<SimAction> actions;
     SimOptions options;
     GameProbe& probe;
+    SimPictures pictures;
     std::size_t index = 0;
     std::string failure;
 

@@ -350,6 +350,16 @@ std::optional<std::vector<SimAction>> ParseSimScript(const std::string& text, co
             double n = 0;
             if (!more() || !number(w[i++], n) || n < 1 || n != std::floor(n)) return fail("wants a number of levels");
             a.count = static_cast<int>(n);
+        } else if (verb == "checkLayout") {
+            a.verb = Verb::CheckLayout;
+        } else if (verb == "contactSheet") {
+            a.verb = Verb::ContactSheet;
+            if (!more()) return fail("wants a file name and, optionally, tiles per row: contactSheet all.png 6");
+            a.name = w[i++];
+            a.count = 6;
+            double n = 0;
+            if (more() && (!number(w[i++], n) || n < 1 || n != std::floor(n))) return fail("wants a number of tiles");
+            if (n >= 1) a.count = static_cast<int>(n);
         } else if (verb == "log") {
             a.verb = Verb::Log;
             a.name = a.text.substr(std::min(a.text.size(), std::size_t{4}));

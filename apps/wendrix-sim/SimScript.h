@@ -54,6 +54,8 @@ struct SimAction {
         Background,
         Levels,
         Log,
+        CheckLayout,
+        ContactSheet,
     };
     Verb verb = Verb::Wait;
     /// Where it came from ("journey.sim:12") and the line's text, for messages.

@@ -3,7 +3,7 @@
 // background) and the SDK only as a tester does (the development backend's steering). See README.md.
 //   wendrix-sim --script FILE | --levels N | --replay FILE
 //               [--frames N] [--dt SECONDS] [--seed S] [--no-steer] [--dump FILE.json] [--out DIR]
-//               [--data DIR] [--offscreen] [--screen WxH] [--record FILE.json]
+//               [--data DIR] [--offscreen] [--screen WxH] [--insets L,T,R,B] [--record FILE.json]
 // Exit status: 0 when the script ran to its end (or the replay matched), 1 when it failed, 2 for bad arguments.
 
 #include "GameProbe.h"
@@ -21,6 +21,7 @@
 #include "engine/platform/Application.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiSystem.h"
 #include "game/adtoken/KivSdkRegistration.h"
 #include "game/scenes/GameScene.h"
@@ -53,6 +54,7 @@ struct Options {
     bool offscreen = false;
     int width = 540;
     int height = 960;
+    engine::EdgeInsets insets;
     std::string dump;
     std::string out = ".";
     std::string data;
@@ -98,7 +100,20 @@ bool parse(int argc, char** argv, Options& options) {
             ok = !(options.out = value).empty();
         else if (flag == "--data")
             ok = !(options.data = value).empty();
-        else if (flag == "--screen") {
+        else if (flag == "--insets") {
+            // left,top,right,bottom pixels the display keeps (a notch, a home bar), as a phone reports them
+            float* edges[] = {&options.insets.left, &options.insets.top, &options.insets.right, &options.insets.bottom};
+            std::string_view rest = value;
+            ok = true;
+            for (std::size_t k = 0; k < 4 && ok; ++k) {
+                const auto comma = rest.find(',');
+                const std::string_view part = rest.substr(0, comma);
+                int pixels = 0;
+                ok = parseNumber(part, pixels) && pixels >= 0 && (k == 3) == (comma == std::string_view::npos);
+                *edges[k] = static_cast<float>(pixels);
+                rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+            }
+        } else if (flag == "--screen") {
             const auto x = value.find('x');
             ok = x != std::string_view::npos && parseNumber(value.substr(0, x), options.width) &&
                  parseNumber(value.substr(x + 1), options.height) && options.width >= 64 && options.height >= 64;
@@ -178,7 +193,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: wendrix-sim --script FILE | --levels N | --replay FILE.json\n"
                      "                   [--frames N] [--dt SECONDS] [--seed S] [--no-steer] [--dump FILE.json]\n"
-                     "                   [--out DIR] [--data DIR] [--offscreen] [--screen WxH] [--record FILE.json]\n");
+                     "                   [--out DIR] [--data DIR] [--offscreen] [--screen WxH] [--insets L,T,R,B]\n"
+                     "                   [--record FILE.json]\n");
         return 2;
     }
 
@@ -244,11 +260,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     UiSystem::setScreenSize({options.width, options.height});
+    SafeArea::setPlatformInsets(options.insets);
     Time::setTargetFrameRate(60);
 
     if (recording) Recording::RestoreStart(recording->start);
     GameProbe probe;
-    SimRunner runner(std::move(actions), SimOptions{options.dt, options.out, options.steer}, probe);
+    SimRunner runner(std::move(actions), SimOptions{options.dt, options.out, options.steer, options.insets}, probe);
     if (!runner.Setup()) {
         std::fprintf(stderr, "wendrix-sim: %s\n", runner.Failure().c_str());
         Application::shutdown();

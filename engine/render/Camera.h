@@ -29,6 +29,10 @@ public:
     int depth = 0;
     /// Where the picture goes; none means the screen.
     RenderTexturePtr targetTexture;
+    /// Moves the picture across the target without turning the camera, in
+    /// halves of the target's width and height (0.1 = 5% of the height up):
+    /// keeps the view centred on the part of the screen nothing covers.
+    glm::vec2 lensShift{0.f};
 
     /// World to view (camera space: x right, y up, +z ahead); ignores scale.
     glm::mat4 viewMatrix() const;

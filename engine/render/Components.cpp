@@ -64,12 +64,14 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
     if (!(aspect > 0.f)) aspect = 1.f;
     const float nearPlane = std::max(nearClip, 1e-4f);
     const float farPlane = std::max(farClip, nearPlane * 1.001f);
+    // The shift is a move in clip space after the projection, so it scales with w like every projected point.
+    const glm::mat4 shift = glm::translate(glm::mat4(1.f), glm::vec3(lensShift, 0.f));
     if (projection == Projection::Orthographic) {
         const float h = std::max(orthographicSize, 1e-4f);
-        return glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
+        return shift * glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
     }
     const float fov = glm::radians(std::clamp(fieldOfView, 1.f, 179.f));
-    return glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane);
+    return shift * glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane);
 }
 
 glm::vec3 Camera::worldToScreenPoint(glm::vec3 world, int width, int height) const {

@@ -3,14 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-float Canvas::scaleFactorFor(glm::vec2 screen) const {
-    if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
-    const float w = std::log2(screen.x / referenceResolution.x);
-    const float h = std::log2(screen.y / referenceResolution.y);
+float Canvas::scaleFactorFor(glm::vec2 area) const {
+    if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || area.x <= 0.f || area.y <= 0.f) return 1.f;
+    if (scaleMode == ScaleMode::Expand) return std::min(area.x / referenceResolution.x, area.y / referenceResolution.y);
+    const float w = std::log2(area.x / referenceResolution.x);
+    const float h = std::log2(area.y / referenceResolution.y);
     return std::exp2(w + (h - w) * matchWidthOrHeight);
 }
 

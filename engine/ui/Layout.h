@@ -134,6 +134,7 @@ public:
     bool fitWidth = false;
     bool fitHeight = true;
     void apply();
+    void fitRect() override { apply(); }
 };
 
 /// Runs the layouts of a subtree at once, without waiting for the frame's pass.

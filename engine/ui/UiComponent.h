@@ -25,6 +25,8 @@ public:
     std::uint8_t uiRole() const { return role; }
     /// The preferred-size source this component is, if any.
     virtual const LayoutSource* asLayoutSource() const { return nullptr; }
+    /// Fitters (FitterRole) size or place their own rectangle here, before layout groups fill it.
+    virtual void fitRect() {}
 
 protected:
     explicit UiComponent(std::uint8_t role) : role(role) {}

@@ -11,6 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMeshBuilder.h"
@@ -222,7 +223,7 @@ void layoutTree(Transform& t) {
         for (std::size_t i = 1; i < list.size(); ++i) {
             UiComponent* u = asUi(list[i].get());
             if (!u || !u->enabled()) continue;
-            if (pass == 0 && (u->uiRole() & UiComponent::FitterRole)) static_cast<ContentSizeFitter*>(u)->apply();
+            if (pass == 0 && (u->uiRole() & UiComponent::FitterRole)) u->fitRect();
             if (pass == 1 && (u->uiRole() & UiComponent::LayoutGroupRole)) static_cast<LayoutGroup*>(u)->applyLayout();
         }
     for (Transform* kid : t.children()) layoutTree(*kid);
@@ -309,18 +310,21 @@ void UiSystem::unregisterCanvas(Canvas& canvas) {
 void UiSystem::update() {
     UiState& s = ui();
     const glm::vec2 screen(s.screen);
+    const UiRect safe = SafeArea::rectFor(screen);
+    const UiRect whole{0.f, 0.f, screen.x, screen.y};
     for (Canvas* c : s.canvases) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         auto* r = dynamic_cast<RectTransform*>(&c->transform());
         if (!r) continue;
-        const float scale = c->scaleFactorFor(screen);
+        const UiRect& area = c->fitSafeArea ? safe : whole;
+        const float scale = c->scaleFactorFor(area.size());
         c->appliedScale = scale;
         r->setLocalScale(glm::vec3(scale, scale, 1.f));
         if (r->anchorMin() != glm::vec2(0.f) || r->anchorMax() != glm::vec2(0.f)) r->setAnchors({0, 0}, {0, 0});
         if (r->pivot() != glm::vec2(0.5f)) r->setPivot(glm::vec2(0.5f));
-        const glm::vec2 size = screen / scale;
+        const glm::vec2 size = area.size() / scale;
         if (r->sizeDelta() != size) r->setSizeDelta(size);
-        r->setLocalPosition(glm::vec3(screen * 0.5f, 0.f));
+        r->setLocalPosition(glm::vec3(area.center(), 0.f));
     }
     collectLayers();
     for (Canvas* layer : s.layers) layoutTree(layer->transform());

@@ -16,6 +16,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTweens.h"
 #include "game/chestroom/BestRewardArea.h"
 #include "game/chestroom/Chest.h"
@@ -363,6 +364,9 @@ engine::Template<ChestRoomAdapter> PanelTemplate() {
                 // A deep night backdrop that takes every touch, lit from the top.
                 engine::RectTransform& backdrop = engine::RectTransform::create("backdrop", &root);
                 backdrop.stretchToParent();
+                // Under the banner and into the cut-outs too: the room's controls keep out of them, its night not.
+                backdrop.gameObject().addComponent<engine::SafeAreaFitter>().mode =
+                    engine::SafeAreaFitter::Mode::FullScreen;
                 image(backdrop, nullptr, glm::vec4(kNight.r, kNight.g, kNight.b, 0.96f), true);
                 // Stacked faint discs read as one soft light without a visible edge.
                 for (int i = 0; i < 6; ++i) {

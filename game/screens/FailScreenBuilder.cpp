@@ -13,7 +13,7 @@ FailScreen& ScreenBuilders::BuildFailScreen(engine::Transform& canvas) {
     RectTransform& root = Fill(canvas, "FailScreen");
     FailScreen& screen = root.gameObject().addComponent<FailScreen>();
     screen._group = &root.gameObject().addComponent<engine::CanvasGroup>();
-    AddImage(Fill(root, "Dim"), nullptr, Dim, true);
+    AddImage(FullScreen(root, "Dim"), nullptr, Dim, true);
 
     // The offer: continue for a video under the countdown ring, or skip the level for one.
     RectTransform& offer = Fill(root, "ReviveSkip");

@@ -70,7 +70,7 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
 
     // The settings panel: a card over the dimmed world.
     RectTransform& settings = Fill(root, "SettingsPanel");
-    AddImage(settings, nullptr, Dim, true);
+    AddImage(FullScreen(settings, "Dim"), nullptr, Dim, true);
     RectTransform& card = AddCard(settings, "Card", {0.f, 40.f}, {860.f, 900.f});
     menu._settingsCard = &card;
     AddLabel(TopCentre(card, "Title", 0.f, 60.f, {600.f, 100.f}), "Settings", 76.f, Ink,

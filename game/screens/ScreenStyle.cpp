@@ -1,6 +1,7 @@
 #include "game/screens/ScreenStyle.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Sprite.h"
 #include "game/screens/ScreenLinks.h"
 
@@ -46,6 +47,12 @@ RectTransform& Centre(engine::Transform& parent, const char* name, glm::vec2 at,
 RectTransform& Fill(engine::Transform& parent, const char* name, float inset) {
     RectTransform& r = RectTransform::create(name, &parent);
     r.stretchToParent(inset);
+    return r;
+}
+
+RectTransform& FullScreen(engine::Transform& parent, const char* name) {
+    RectTransform& r = Fill(parent, name);
+    r.gameObject().addComponent<engine::SafeAreaFitter>().mode = engine::SafeAreaFitter::Mode::FullScreen;
     return r;
 }
 

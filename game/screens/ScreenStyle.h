@@ -48,6 +48,9 @@ engine::RectTransform& BottomCentre(engine::Transform& parent, const char* name,
 engine::RectTransform& Centre(engine::Transform& parent, const char* name, glm::vec2 at, glm::vec2 size);
 /// A rectangle covering `parent`, inset on every side.
 engine::RectTransform& Fill(engine::Transform& parent, const char* name, float inset = 0.f);
+/// A rectangle covering the whole window wherever `parent` is (dimmers and backgrounds reach under the banner
+/// and into the cut-outs that screens keep their controls out of).
+engine::RectTransform& FullScreen(engine::Transform& parent, const char* name);
 
 /// An image on `r` (a plain colour when `sprite` is null); only raycast targets catch taps.
 engine::Image& AddImage(engine::RectTransform& r, engine::SpritePtr sprite, glm::vec4 color,

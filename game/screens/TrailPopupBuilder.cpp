@@ -65,7 +65,7 @@ PopupTrailProgression& ScreenBuilders::BuildTrailPopup(engine::Transform& canvas
     PopupTrailProgression& popup = root.gameObject().addComponent<PopupTrailProgression>();
     popup._group = &root.gameObject().addComponent<engine::CanvasGroup>();
     // The dimmed run behind it takes no taps while the popup is up.
-    AddImage(Fill(root, "Dim"), nullptr, Dim, true);
+    AddImage(FullScreen(root, "Dim"), nullptr, Dim, true);
 
     RectTransform& card = AddCard(root, "Card", {0.f, -50.f}, {800.f, 860.f});
     popup._card = &card;

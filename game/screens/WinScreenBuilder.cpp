@@ -34,7 +34,7 @@ engine::Label& CountColumn(engine::Transform& card, const char* name, float x, c
 WinScreen& ScreenBuilders::BuildWinScreen(engine::Transform& canvas) {
     RectTransform& root = Fill(canvas, "WinScreen");
     WinScreen& screen = root.gameObject().addComponent<WinScreen>();
-    AddImage(Fill(root, "Dim"), nullptr, Dim, true);
+    AddImage(FullScreen(root, "Dim"), nullptr, Dim, true);
 
     AddLabel(TopCentre(root, "Title", 0.f, 50.f, {960.f, 110.f}), "LEVEL COMPLETE!", 84.f);
 

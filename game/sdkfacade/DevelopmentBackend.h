@@ -76,6 +76,9 @@ public:
     nlohmann::ordered_json RemoteItem(std::string_view recordName) override;
     std::string_view RemoteSource() const override { return RemoteConfigFileName; }
     bool ShowBanner() override;
+    /// A phone banner's height while the placeholder shows.
+    float BannerHeightDp() const override { return bannerVisible ? BannerDp : 0.f; }
+    static constexpr float BannerDp = 50.f;
     void GameStarted(const std::string& levelNumber) override;
     void GameFinished(bool levelComplete, double score, const std::string& levelNumber) override;
     void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,

@@ -176,6 +176,8 @@ void Gravlet::ShowBanner(std::function<void()> onBannerDisplayed) {
     if (b.ShowBanner() && onBannerDisplayed) onBannerDisplayed();
 }
 
+float Gravlet::BannerHeightDp() { return backend().BannerHeightDp(); }
+
 void Gravlet::OnGameStarted(const std::string& levelNumber, const EventProperties& eventProperties,
                             const EventProperties& eventContextProperties) {
     GravletBackend& b = backend();

@@ -48,6 +48,9 @@ public:
 
     /// Shows a banner when the SDK allows it; `onBannerDisplayed` (may be null) runs when it shows.
     static void ShowBanner(std::function<void()> onBannerDisplayed);
+    /// The height of the banner on screen, in density-independent pixels (0 while none shows): the interface
+    /// keeps that strip free.
+    static float BannerHeightDp();
     /// Records the start of a level (`levelNumber` as decimal text).
     static void OnGameStarted(const std::string& levelNumber, const EventProperties& eventProperties = nullptr,
                               const EventProperties& eventContextProperties = nullptr);

@@ -32,6 +32,8 @@ public:
     virtual std::string_view RemoteSource() const { return {}; }
     /// Shows the banner when the SDK allows it; true when it shows.
     virtual bool ShowBanner() = 0;
+    /// The height of the banner on screen now, in density-independent pixels; 0 while none shows.
+    virtual float BannerHeightDp() const { return 0.f; }
     /// A level started.
     virtual void GameStarted(const std::string& levelNumber) = 0;
     /// A level ended.

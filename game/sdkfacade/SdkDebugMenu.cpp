@@ -1,6 +1,7 @@
 #include "game/sdkfacade/SdkDebugMenu.h"
 
 #include "engine/platform/DebugMenu.h"
+#include "engine/ui/SafeArea.h"
 #include "game/sdkfacade/AnalyticsManager.h"
 #include "game/sdkfacade/AnalyticsSessionManager.h"
 #include "game/sdkfacade/AnalyticsStorageHelper.h"
@@ -190,7 +191,8 @@ void drawAdOverlay(DevelopmentBackend& dev, const AdOverlay& overlay) {
 
 void drawBanner() {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    const float height = ImGui::GetFontSize() * 3.f;
+    // A phone banner's height: the interface keeps exactly this strip free (engine::SafeArea).
+    const float height = DevelopmentBackend::BannerDp * engine::SafeArea::pixelsPerDp(glm::vec2(display.x, display.y));
     ImGui::SetNextWindowPos(ImVec2(0, display.y - height));
     ImGui::SetNextWindowSize(ImVec2(display.x, height));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(230, 230, 230, 255));

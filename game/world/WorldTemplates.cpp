@@ -22,6 +22,7 @@
 #include "game/world/ParticlesOnEnable.h"
 #include "game/world/PlayerController.h"
 #include "game/world/PlayerScoreDisplay.h"
+#include "game/world/SafeAreaFraming.h"
 #include "game/world/SkinObjectLibrary.h"
 #include "game/world/TubeController.h"
 
@@ -411,6 +412,7 @@ CameraController& WorldTemplates::BuildCamera(PlayerController& player) {
     camera.nearClip = 0.2f;
     camera.farClip = 160.f;
     camera.clearColor = glm::vec4(0.86f, 0.89f, 0.97f, 1.f);
+    cameraObject.addComponent<SafeAreaFraming>().Camera = &camera;
     GameObject& controllerObject = GameObject::create("CameraController");
     auto& controller = controllerObject.addComponent<CameraController>();
     controller.Camera = &camera;

@@ -108,6 +108,7 @@ LeaderboardPlayerSlot& buildRow(Transform* parent) {
     name.setOffsetMax({-200.f, 0.f});
     Label& nameLabel = Text(name, "", 42.f, kInk, TextAnchor::MiddleLeft, false);
     nameLabel.shrinkToFit = true;
+    nameLabel.raycastTarget = true;  // a tap anywhere on the field edits the player's name, not only on its letters
     slot._playerName = &nameLabel;
     InputField& field = name.gameObject().addComponent<InputField>();
     field.textComponent = &nameLabel;

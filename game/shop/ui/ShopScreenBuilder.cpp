@@ -9,6 +9,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Toggle.h"
 #include "game/shop/data/Shop.h"
 #include "game/shop/ui/ButtonRV.h"
@@ -214,7 +215,11 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
 
     RectTransform& root = RectTransform::create("ShopScreen", &canvas);
     root.stretchToParent();
-    image(root, nullptr, Sky, true);  // blocks the menu below while shown
+    // The sky reaches every edge of the window (under the banner too) and blocks the menu below while shown.
+    RectTransform& sky = RectTransform::create("sky", &root);
+    sky.stretchToParent();
+    sky.gameObject().addComponent<engine::SafeAreaFitter>().mode = engine::SafeAreaFitter::Mode::FullScreen;
+    image(sky, nullptr, Sky, true);
     CanvasGroup& group = root.gameObject().addComponent<CanvasGroup>();
     ShopVisual& visual = root.gameObject().addComponent<ShopVisual>();
     visual.canvasGroup = &group;

@@ -21,8 +21,9 @@ void expectNear(glm::vec2 actual, glm::vec2 expected, const char* what) {
 }  // namespace
 
 TEST_F(UiTest, AnchorsPivotAndScalePlaceRectanglesOnEveryWindowSize) {
-    // Tall phone: scale = sqrt(1 * 2340/1920), the canvas is 1080/s wide.
-    const float tall = std::sqrt(2340.f / 1920.f);
+    // The whole 1080 x 1920 reference fits: the smaller ratio wins. A tall phone keeps scale 1 and gains height;
+    // a landscape window lays out in a centred portrait column (0.75 times its height wide), scaled by height.
+    const float landscape = 1080.f / 1920.f;
     const PlacementCase cases[] = {
         {"centre", {1080, 1920}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910}, {640, 1010}},
         {"top left, half size window",
@@ -41,8 +42,8 @@ TEST_F(UiTest, AnchorsPivotAndScalePlaceRectanglesOnEveryWindowSize) {
          {0.5f, 0.5f},
          {0, 0},
          {-96, -96},
-         {48 * tall, 48 * tall},
-         {1080 - 48 * tall, 2340 - 48 * tall}},
+         {48, 48},
+         {1080 - 48, 2340 - 48}},
         {"bottom bar, large window",
          {1440, 2560},
          {0, 0},
@@ -61,7 +62,6 @@ TEST_F(UiTest, AnchorsPivotAndScalePlaceRectanglesOnEveryWindowSize) {
          {300, 200},
          {760, 860},
          {1060, 1060}},
-        // Landscape: width and height ratios cancel out at a match of 0.5.
         {"landscape window",
          {1920, 1080},
          {0.5f, 0.5f},
@@ -69,8 +69,8 @@ TEST_F(UiTest, AnchorsPivotAndScalePlaceRectanglesOnEveryWindowSize) {
          {0, 0},
          {10, 10},
          {100, 100},
-         {970, 550},
-         {1070, 650}},
+         {960 + 10 * landscape, 540 + 10 * landscape},
+         {960 + 110 * landscape, 540 + 110 * landscape}},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
