@@ -1,11 +1,11 @@
 #include "SimPictures.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/DebugMenu.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/SafeArea.h"
-#include "game/sdkfacade/DevelopmentBackend.h"
 
 #include <fmt/format.h>
 
@@ -16,17 +16,6 @@ namespace {
 
 constexpr int Shrink = 3;  // a tile is a third of the picture each way
 constexpr int Gap = 8;
-
-// The placeholder's look: light grey with a darker top edge.
-void paintBanner(std::uint8_t* rows0, int width, int rows) {
-    for (int y = 0; y < rows; ++y)  // the device reads the bottom row first
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = rows0 + (static_cast<std::size_t>(y) * width + x) * 4;
-            const std::uint8_t shade = y >= rows - 2 ? 170 : 230;
-            p[0] = p[1] = p[2] = shade;
-            p[3] = 255;
-        }
-}
 
 // What the display itself keeps (a notch, a home bar, rounded corners): black, as the phone shows it.
 void paintInsets(std::vector<std::uint8_t>& rgba, int width, int height, const engine::EdgeInsets& insets) {
@@ -50,22 +39,18 @@ bool SimPictures::Take(const std::string& path, std::string& problem) {
         return false;
     }
     engine::Graphics::renderFrame(size.x, size.y);
+    // The debug menu draws last, as in the game: the SDK's banner placeholder and ad overlays, and the menu
+    // itself when a tester has opened it.
+    if (engine::DebugMenu::initialized()) {
+        engine::DebugMenu::newFrame();
+        engine::DebugMenu::render();
+    }
     std::vector<std::uint8_t> rgba;
     if (!engine::Graphics::device().readPixels(nullptr, size.x, size.y, rgba)) {
         problem = "cannot read the frame back";
         return false;
     }
-    // The banner stands on the system's bottom bar.
-    const engine::EdgeInsets insets = engine::SafeArea::platformInsets();
-    if (const DevelopmentBackend* dev = DevelopmentBackend::Current()) {
-        const float banner = dev->BannerHeightDp() * engine::SafeArea::pixelsPerDp(glm::vec2(size));
-        const int from = std::min(size.y, static_cast<int>(insets.bottom));
-        if (banner > 0.f) {
-            const int rows = std::min(size.y - from, static_cast<int>(banner + 0.5f));
-            paintBanner(rgba.data() + static_cast<std::size_t>(from) * size.x * 4, size.x, rows);
-        }
-    }
-    paintInsets(rgba, size.x, size.y, insets);
+    paintInsets(rgba, size.x, size.y, engine::SafeArea::platformInsets());
     if (!engine::Graphics::writePng(path, size.x, size.y, rgba)) {
         problem = "cannot save " + path;
         return false;

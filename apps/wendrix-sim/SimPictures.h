@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-/// The pictures a script takes: each frame drawn offscreen as a player's screen shows it (with the banner strip
-/// the SDK's placeholder covers, which the debug menu draws in the game and not here), saved as PNG and kept small
+/// The pictures a script takes: each frame drawn offscreen as a player's screen shows it (with the debug menu's
+/// overlays: the SDK's banner placeholder, its ads; the display's insets in black), saved as PNG and kept small
 /// for a contact sheet of the whole run.
 class SimPictures {
 public:

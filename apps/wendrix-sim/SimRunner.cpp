@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DebugMenu.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
@@ -471,6 +472,17 @@ SimRunner::Status SimRunner::Run(const SimAction& a) {
 
         case Verb::Log:
             engine::Log::info("script: {}", a.name);
+            return Status::Done;
+
+        case Verb::DebugMenu:
+            // A tester's F1 and a tab, or F1 again.
+            if (!engine::DebugMenu::initialized()) return Failed(a, "the debug menu needs a run that draws (pictures)");
+            if (a.name == "off") {
+                if (engine::DebugMenu::visible()) engine::DebugMenu::toggle();
+                return Status::Done;
+            }
+            if (!engine::DebugMenu::hasPage(a.name)) return Failed(a, "the debug menu has no page \"" + a.name + "\"");
+            engine::DebugMenu::showPage(a.name);
             return Status::Done;
 
         case Verb::CheckLayout: {

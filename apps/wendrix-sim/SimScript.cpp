@@ -350,6 +350,10 @@ std::optional<std::vector<SimAction>> ParseSimScript(const std::string& text, co
             double n = 0;
             if (!more() || !number(w[i++], n) || n < 1 || n != std::floor(n)) return fail("wants a number of levels");
             a.count = static_cast<int>(n);
+        } else if (verb == "debugMenu") {
+            a.verb = Verb::DebugMenu;
+            if (!more()) return fail("wants a page's title or off: debugMenu SDK");
+            a.name = w[i++];
         } else if (verb == "checkLayout") {
             a.verb = Verb::CheckLayout;
         } else if (verb == "contactSheet") {

@@ -56,6 +56,7 @@ struct SimAction {
         Log,
         CheckLayout,
         ContactSheet,
+        DebugMenu,
     };
     Verb verb = Verb::Wait;
     /// Where it came from ("journey.sim:12") and the line's text, for messages.

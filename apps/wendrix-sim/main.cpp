@@ -29,6 +29,7 @@
 #include "game/sdkfacade/DevBackendSettings.h"
 #include "game/sdkfacade/DevelopmentBackend.h"
 #include "game/sdkfacade/Gravlet.h"
+#include "game/sdkfacade/SdkDebugMenu.h"
 
 #include <nlohmann/json.hpp>
 
@@ -282,6 +283,8 @@ int main(int argc, char** argv) {
     Pelkin::KIV::RegisterKivWithSdk();
     Gravlet::Initialize();
     if (recordingRun) recorder.AttachSdk();
+    // Pictures show what the game draws over itself: the SDK's banner and ads, its debug pages.
+    if (pictures) SdkDebugMenu::Install();
     LoaderScene::Register();
     GameScene::Register();
     SceneManager::loadSceneNow(LoaderScene::Name);
