@@ -11,6 +11,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/GlUiRenderer.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
@@ -252,6 +253,11 @@ bool Application::start(const AppConfig& config) {
     else
         Log::error("Application: the UI's GL program does not build; the UI is not drawn");
     refreshDrawable();
+#ifdef __ANDROID__
+    // A phone knows its density: dp-sized things (the banner's strip) take it instead of the window's guess.
+    float dpi = 0.f;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.f) SafeArea::setPlatformPixelsPerDp(dpi / 160.f);
+#endif
     s.started = true;
     TextInput::setBackend(&sdlTextInput());
     DebugMenu::init(s.window, s.context);
