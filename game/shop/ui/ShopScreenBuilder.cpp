@@ -282,14 +282,18 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     out.preview = &preview;
     out.previewTexture = texture;
 
-    // The 3D side: a rig that travels steadily, so the trail streams behind a rolling ball.
+    // The 3D side: a rig that travels steadily, so the trail streams behind a rolling ball. A trail keeps
+    // its points for 0.12 s; at this speed they reach almost four ball radii behind the ball, so the ribbon
+    // shows well outside the ball and has faded out by the picture's edge.
     GameObject& rig = GameObject::create("ShopPreviewRig");
     rig.transform().setPosition(PreviewRigPosition);
     MovePreviewCamera& mover = rig.addComponent<MovePreviewCamera>();
-    mover._speed = 3.2f;
-    mover._distanceThreshold = 400.f;
+    mover._speed = PreviewRunSpeed;
+    // The jump back clears the trail for a moment: rarely, about every two minutes.
+    mover._distanceThreshold = 1200.f;
+    // The camera looks straight at the ball, so the ball sits in the middle of the card.
     GameObject& camObject = GameObject::create("ShopPreviewCamera", &rig.transform());
-    camObject.transform().setLocalPosition({-0.55f, 0.f, -10.f});
+    camObject.transform().setLocalPosition({0.f, 0.f, -10.f});
     Camera& camera = camObject.addComponent<Camera>();
     camera.projection = Projection::Orthographic;
     camera.orthographicSize = 1.f;
