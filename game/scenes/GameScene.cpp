@@ -117,6 +117,8 @@ void GameScene::BuildShopScreen(ShopManager& shop, UIManager& screens) {
     root.gameObject().addComponent<engine::Canvas>().sortOrder = 10;
     Pelkin::Shop::UI::ShopScreen screen = Pelkin::Shop::UI::ShopScreenBuilder::Build(root);
     shop._currencyLabel = screen.coinLabel;
+    // The menu's shop button carries the badge; the manager sets it from its first update on.
+    if (MenuScreen* menu = screens._menuScreen.get()) shop._notificationShop = menu->_shopBadge;
     // The shop's back button goes back the menu's way, so the menu knows its shop has closed.
     GameObject& back = GameObject::create("ShopBackToMenu", &root);
     back.setActive(false);

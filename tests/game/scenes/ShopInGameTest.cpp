@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 using Pelkin::Shop::Shop;
@@ -19,9 +21,10 @@ protected:
         return *visual;
     }
     // Taps the middle of the shop's back button, which sits on the shop's own canvas.
-    static void TapShopBack() {
-        engine::Transform* back = Find(Visual().transform().root(), "back");
-        ASSERT_NE(back, nullptr);
+    static void TapShopBack() { TapInShop("back"); }
+    static void TapInShop(std::string_view name) {
+        engine::Transform* back = Find(Visual().transform().root(), name);
+        ASSERT_NE(back, nullptr) << "no " << name << " in the shop";
         const auto corners = static_cast<engine::RectTransform&>(*back).worldCorners();
         const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
         const glm::vec2 input{centre.x, static_cast<float>(engine::UiSystem::screenSize().y) - centre.y};
@@ -48,6 +51,38 @@ TEST_F(ShopInGame, TheMenuOpensTheShopAndItsBackButtonReturnsToTheMenu) {
     EXPECT_FALSE(Visual().IsShown());
     Tap("PlayButton");
     EXPECT_EQ(Game().GameState, GameManager::GameRunState::RUNNING) << "the menu knows its shop has closed";
+}
+
+TEST_F(ShopInGame, TheMenuShopButtonWearsTheBadgeWhileTheNextBallIsAffordable) {
+    // The balls page costs "250*x + 250". One ball owned: the manager starts with the count 2 (750 coins);
+    // after a purchase it counts the balls owned before the new one unlocks (1: 500 coins).
+    struct Case {
+        int coins;
+        bool badge;
+    } const cases[] = {{749, false}, {750, true}, {5000, true}};
+    for (const Case& c : cases) {
+        engine::Settings::setInt("currency", c.coins);
+        LoadGame();
+        step(1, 1.f / 60.f);
+        ASSERT_EQ(CurrencyManager::Amount, c.coins);
+        EXPECT_EQ(Named("ShopBadge").activeInHierarchy(), c.badge) << c.coins << " coins";
+    }
+
+    // 800 coins: the badge shows; a 500-coin ball leaves 300, which buys no further ball.
+    engine::Settings::setInt("currency", 800);
+    LoadGame();
+    step(1, 1.f / 60.f);
+    EXPECT_TRUE(Named("ShopBadge").activeInHierarchy());
+    Tap("ShopButton");
+    step(30, 1.f / 60.f);
+    TapInShop("buy");
+    EXPECT_EQ(CurrencyManager::Amount, 300);
+    step(240, 1.f / 60.f);
+    TapShopBack();
+    step(30, 1.f / 60.f);
+    ASSERT_FALSE(Visual().IsShown());
+    EXPECT_TRUE(UI()._menuScreen->gameObject().activeInHierarchy());
+    EXPECT_FALSE(Named("ShopBadge").activeInHierarchy()) << "300 coins after the purchase";
 }
 
 }  // namespace
