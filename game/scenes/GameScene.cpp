@@ -119,6 +119,11 @@ void GameScene::BuildShopScreen(ShopManager& shop, UIManager& screens) {
     shop._currencyLabel = screen.coinLabel;
     // The menu's shop button carries the badge; the manager sets it from its first update on.
     if (MenuScreen* menu = screens._menuScreen.get()) shop._notificationShop = menu->_shopBadge;
+    // The video button spins the loading picture in place of its camera while no video is ready, as every
+    // rewarded button does; the button's own answer to the video's availability keeps it off meanwhile.
+    Pelkin::Shop::UI::ButtonReward* watch = screen.payment ? screen.payment->rewardButton.get() : nullptr;
+    if (ScreenLinks::DecorateRewardedButton && watch && watch->button && watch->icon)
+        ScreenLinks::DecorateRewardedButton(*watch->button, *watch->icon);
     // The shop's back button goes back the menu's way, so the menu knows its shop has closed.
     GameObject& back = GameObject::create("ShopBackToMenu", &root);
     back.setActive(false);
