@@ -79,6 +79,8 @@ void ShopVisual::UpdateVisibility(bool visible) {
         group->blocksRaycasts = visible;
     }
     if (engine::Camera* camera = shopCamera.get()) camera->setEnabled(visible);
+    for (const engine::ObjectRef<engine::Component>& part : runWhileShown)
+        if (engine::Component* component = part.get()) component->setEnabled(visible);
 }
 
 void ShopVisual::OnShow(Pelkin::Shop::Category* categoryToDisplay) {

@@ -50,6 +50,9 @@ public:
     /// Seconds and reference units of that slide.
     float categorySwitchDuration = 0.3f;
     float categorySwitchDistance = 90.f;
+    /// Components switched on while the screen is shown and off while it is hidden, so a hidden shop does no
+    /// work during a level (the video button's loading look, say).
+    std::vector<engine::ObjectRef<engine::Component>> runWhileShown;
 
     void Subscribe();
     void UnSubscribe();

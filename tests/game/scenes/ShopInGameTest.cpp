@@ -1,5 +1,6 @@
 #include "engine/core/Queries.h"
 #include "game/chestroom/ChestRoomBuilder.h"
+#include "game/chestroom/RVLoadingSprite.h"
 #include "game/flow/CurrencyManager.h"
 #include "game/screens/ScreensFixture.h"
 #include "game/shop/data/Shop.h"
@@ -138,6 +139,17 @@ TEST_F(ShopInGame, TheVideoButtonSpinsTheLoadingPictureAndTakesNoTapsUntilAVideo
     EXPECT_GT(CurrencyManager::Amount, coins);
     EXPECT_EQ(watch.icon->sprite, Pelkin::Meta::RVModules::ChestRoomBuilder::LoadingSprite());
     EXPECT_FALSE(watch.button->isInteractable());
+
+    // The closed shop stops waiting: no spinner and no subscription run on through the levels.
+    auto* loading = watch.gameObject().getComponent<Pelkin::Meta::RVModules::RVLoadingSprite>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->IsSubscribed());
+    TapShopBack();
+    step(30, 1.f / 60.f);
+    EXPECT_FALSE(loading->IsSubscribed());
+    const glm::quat stopped = watch.icon->transform().localRotation();
+    step(10, 1.f / 60.f);
+    EXPECT_EQ(watch.icon->transform().localRotation(), stopped);
 }
 
 }  // namespace
