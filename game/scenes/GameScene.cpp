@@ -117,6 +117,17 @@ void GameScene::BuildShopScreen(ShopManager& shop, UIManager& screens) {
     root.gameObject().addComponent<engine::Canvas>().sortOrder = 10;
     Pelkin::Shop::UI::ShopScreen screen = Pelkin::Shop::UI::ShopScreenBuilder::Build(root);
     shop._currencyLabel = screen.coinLabel;
+    // The menu's shop button carries the badge; the manager sets it from its first update on.
+    if (MenuScreen* menu = screens._menuScreen.get()) shop._notificationShop = menu->_shopBadge;
+    // The video button spins the loading picture in place of its camera while no video is ready, as every
+    // rewarded button does; the button's own answer to the video's availability keeps it off meanwhile. Only
+    // while the shop is shown: the spinner would otherwise turn, unseen, through every level.
+    Pelkin::Shop::UI::ButtonReward* watch = screen.payment ? screen.payment->rewardButton.get() : nullptr;
+    if (ScreenLinks::DecorateRewardedButton && watch && watch->button && watch->icon) {
+        ScreenLinks::DecorateRewardedButton(*watch->button, *watch->icon);
+        if (auto* loading = watch->button->gameObject().getComponent<Pelkin::Meta::RVModules::RVLoadingSprite>())
+            screen.visual->runWhileShown.push_back(loading);
+    }
     // The shop's back button goes back the menu's way, so the menu knows its shop has closed.
     GameObject& back = GameObject::create("ShopBackToMenu", &root);
     back.setActive(false);

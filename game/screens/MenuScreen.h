@@ -19,6 +19,8 @@ public:
     engine::ObjectRef<engine::GameObject> _bonusLevelBanner;
     /// The row holding the shop entry; shown only while the shop is enabled.
     engine::ObjectRef<engine::GameObject> _bottomButtonsMenu;
+    /// The badge on the shop entry; the shop's manager shows it while the next ball is affordable. Optional.
+    engine::ObjectRef<engine::GameObject> _shopBadge;
     /// The settings panel.
     engine::ObjectRef<engine::GameObject> _settingsScreen;
     /// Restore-purchases button of the settings panel; hidden whenever the menu opens.

@@ -66,6 +66,15 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
     ButtonParts shop = AddTextButton(shopRect, "Shop", 60.f, White, CardEdge, true, IconId::ShoppingCart, Ink);
     shop.face->find("Icon")->gameObject().getComponent<engine::Image>()->color = engine::rgb(0xFF8A3D);
     shop.button->onClick.add([&menu] { menu.OnShopPressed(); });
+    // A gold "!" on the shop button's top right corner, on the face so it moves with a press; hidden until
+    // the shop's manager finds the next ball affordable. It takes no taps: they go to the button.
+    RectTransform& badge = Centre(*shop.face, "ShopBadge", {180.f - 26.f, 68.f - 18.f}, {76.f, 76.f});
+    AddImage(badge, Sprite::circle(), GoldEdge);
+    RectTransform& badgeFace = Fill(badge, "Face", 5.f);
+    AddImage(badgeFace, Sprite::circle(), Gold);
+    AddLabel(badgeFace, "!", 54.f, White, engine::TextAnchor::MiddleCenter, true, false);
+    badge.gameObject().setActive(false);
+    menu._shopBadge = &badge.gameObject();
     menu._bottomButtonsMenu = &bottomRow.gameObject();
 
     // The settings panel: a card over the dimmed world.

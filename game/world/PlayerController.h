@@ -41,7 +41,8 @@ public:
     engine::ObjectRef<engine::TrailRenderer> trailFX;
     /// Played on revive.
     engine::ObjectRef<engine::ParticleSystem> reviveFX;
-    /// Skin objects worn when the shop has no selection (a fresh install before the shop is set up).
+    /// Skin objects worn when the shop has no selection (a fresh install before the shop is set up); an
+    /// empty template wears nothing (the game's ball has no default trail).
     engine::Template<engine::GameObject> DefaultBallSkin;
     engine::Template<engine::GameObject> DefaultTrailSkin;
 

@@ -374,9 +374,9 @@ PlayerController& WorldTemplates::BuildPlayer(Transform* parent) {
     sparkle.settings.endColor = rgb(0x5AC8FA, 0.f);
     player.reviveFX = &sparkle;
     static const Template<GameObject> ballSkin = BallSkin("ball_classic", rgb(0xFF6A2B), rgb(0xFFF4E8), true);
-    static const Template<GameObject> trailSkin = TrailSkin("trail_comet", rgb(0xFF7A33, 0.75f), rgb(0xFFB070, 0.f));
     player.DefaultBallSkin = ballSkin;
-    player.DefaultTrailSkin = trailSkin;
+    // No trail until the player owns one: every trail is a shop item, so a default streak would look like one
+    // of them (an orange one is the comet's) and buying that one would change nothing on screen.
     return player;
 }
 

@@ -30,8 +30,12 @@ void ButtonReward::UpdateVisual(Page* page, int unlockedItems) {
     if (!page) return;
     currentReward = page->GetRewardValue(unlockedItems);
     if (engine::Image* i = icon.get()) {
-        if (iconLookup)
-            if (engine::SpritePtr sprite = iconLookup(page->reward->rewardIcon)) i->sprite = std::move(sprite);
+        if (iconLookup && (!_iconSet || _iconName != page->reward->rewardIcon))
+            if (engine::SpritePtr sprite = iconLookup(page->reward->rewardIcon)) {
+                i->sprite = std::move(sprite);
+                _iconName = page->reward->rewardIcon;
+                _iconSet = true;
+            }
         i->gameObject().setActive(page->reward->rewardType != RewardType::Item);
     }
     const std::string label =

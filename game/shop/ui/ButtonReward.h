@@ -41,6 +41,10 @@ protected:
 
 private:
     engine::SubscriptionId _loadedId = 0, _completedId = 0;
+    // The reward icon last put on `icon`: the same one is not put again, so a loading picture that stands in
+    // for it while no video is ready stays in place.
+    std::string _iconName;
+    bool _iconSet = false;
 };
 
 }  // namespace Pelkin::Shop::UI

@@ -27,6 +27,7 @@ void ItemVisual::InitUI() {
         if (!_toggleListener) _toggleListener = t->onValueChanged.add([this](bool on) { SetIsSelected(on); });
     }
     UpdateUI();
+    UpdateTileDisplay(t && t->isOn());
     if (t && item && item->IsUsed()) t->setIsOn(true);
 }
 
@@ -48,7 +49,11 @@ void ItemVisual::SetIsSelected(bool value) {
 }
 
 void ItemVisual::UpdateTileDisplay(bool isOn) {
-    if (engine::Image* o = outline.get()) o->gameObject().setActive(isOn);
+    if (engine::Image* o = outline.get()) {
+        o->gameObject().setActive(isOn);
+        // Also the picture itself: a toggle that uses it as its check graphic switches it off with the toggle.
+        o->setEnabled(isOn);
+    }
     transform().setLocalScale(isOn ? glm::vec3(1.1f, 1.1f, 1.f) : glm::vec3(1.f));
 }
 

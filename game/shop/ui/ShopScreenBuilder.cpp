@@ -113,8 +113,8 @@ Template<ItemVisual> tileTemplate(std::shared_ptr<const ItemVisualData> data, Fo
                 shadow.setOffsetMax({0, -10});
                 Image& shadowImage = image(shadow, Sprite::roundedRect(34), data->shadowColor);
                 RectTransform& outline = RectTransform::create("outline", &r);
-                outline.stretchToParent(-9);
-                Image& outlineImage = image(outline, Sprite::roundedRect(42), data->outlineColor);
+                outline.stretchToParent(-12);
+                Image& outlineImage = image(outline, Sprite::roundedRect(46), data->outlineColor);
                 RectTransform& bg = RectTransform::create("background", &r);
                 bg.stretchToParent();
                 Image& background = image(bg, Sprite::roundedRect(34), data->backgroundColor, true);
@@ -131,8 +131,9 @@ Template<ItemVisual> tileTemplate(std::shared_ptr<const ItemVisualData> data, Fo
                 box.setAnchoredPosition({0, 4});
                 image(box, Sprite::roundedRect(22), Ink);
                 engine::Label& count = text(box, "", 30, glm::vec4(1.f), font);
+                // The outline is the tile's highlight, which the roulette also lights on tiles that are off, so
+                // the tile draws it itself rather than the toggle showing it only while on.
                 Toggle& toggle = r.gameObject().addComponent<Toggle>();
-                toggle.graphic = &outlineImage;
                 // Locked tiles keep their colours: the grey ball already says locked.
                 toggle.disabledSaturation = 1.f;
                 toggle.disabledBrightness = 1.f;
@@ -184,9 +185,9 @@ Template<CategoryButton> tabTemplate(FontPtr font) {
                 r.setSizeDelta({300, 110});
                 Transform* face = nullptr;
                 Button& b = pill(r, glm::vec4(1.f), rgb(0xC9D6E8), face);
-                // The open tab is the disabled one: it reads as pressed in, not greyed out.
+                // The open tab is the disabled one; its colours say it is chosen, so no grey tint on top.
                 b.disabledSaturation = 1.f;
-                b.disabledBrightness = 0.78f;
+                b.disabledBrightness = 1.f;
                 RectTransform& iconRect = RectTransform::create("icon", face);
                 iconRect.setAnchors({0.f, 0.5f}, {0.f, 0.5f});
                 iconRect.setSizeDelta({58, 58});
@@ -201,6 +202,12 @@ Template<CategoryButton> tabTemplate(FontPtr font) {
                 tab.title = &title;
                 tab.icon = &icon;
                 tab.button = &b;
+                // The open tab stands out solid white; the others sit flat and see-through on the sky.
+                tab.face = face->gameObject().getComponent<Image>();
+                tab.edge = r.gameObject().getComponent<Image>();
+                tab.selectedLook = {glm::vec4(1.f), rgb(0xC9D6E8), Ink, SkyDeep};
+                tab.idleLook = {glm::vec4(1.f, 1.f, 1.f, 0.24f), glm::vec4(SkyDeep.r, SkyDeep.g, SkyDeep.b, 0.45f),
+                                glm::vec4(1.f), glm::vec4(1.f)};
                 tab.iconLookup = iconByName;
                 return tab;
             }};
@@ -287,14 +294,18 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     out.preview = &preview;
     out.previewTexture = texture;
 
-    // The 3D side: a rig that travels steadily, so the trail streams behind a rolling ball.
+    // The 3D side: a rig that travels steadily, so the trail streams behind a rolling ball. A trail keeps
+    // its points for 0.12 s; at this speed they reach almost four ball radii behind the ball, so the ribbon
+    // shows well outside the ball and has faded out by the picture's edge.
     GameObject& rig = GameObject::create("ShopPreviewRig");
     rig.transform().setPosition(PreviewRigPosition);
     MovePreviewCamera& mover = rig.addComponent<MovePreviewCamera>();
-    mover._speed = 3.2f;
-    mover._distanceThreshold = 400.f;
+    mover._speed = PreviewRunSpeed;
+    // The jump back clears the trail for a moment: rarely, about every two minutes.
+    mover._distanceThreshold = 1200.f;
+    // The camera looks straight at the ball, so the ball sits in the middle of the card.
     GameObject& camObject = GameObject::create("ShopPreviewCamera", &rig.transform());
-    camObject.transform().setLocalPosition({-0.55f, 0.f, -10.f});
+    camObject.transform().setLocalPosition({0.f, 0.f, -10.f});
     Camera& camera = camObject.addComponent<Camera>();
     camera.projection = Projection::Orthographic;
     camera.orthographicSize = 1.f;
@@ -331,9 +342,11 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     ShopCategoryButtons& tabButtons = tabs.gameObject().addComponent<ShopCategoryButtons>();
     tabButtons.categoryButtonTemplate = tabTemplate(fonts.black);
 
-    // The pager on a white card.
-    image(at(root, "gridShadow", 0, 852, 984, 780), Sprite::roundedRect(56), Shade);
-    RectTransform& gridCard = at(root, "gridCard", 0, 840, 984, 780);
+    // The pager on a white card; card and shadow slide in together on a tab switch.
+    RectTransform& grid = at(root, "grid", 0, 840, 984, 792);
+    visual.categorySwitchGroup = &grid.gameObject().addComponent<CanvasGroup>();
+    image(at(grid, "gridShadow", 0, 12, 984, 780), Sprite::roundedRect(56), Shade);
+    RectTransform& gridCard = at(grid, "gridCard", 0, 0, 984, 780);
     image(gridCard, Sprite::roundedRect(56), glm::vec4(1.f), true);
     RectTransform& view = RectTransform::create("pager", &gridCard);
     view.stretchToParent();

@@ -37,6 +37,8 @@ public:
     static constexpr const char* RewardPlacement = "RV_ShopReward";
     /// Where the preview rig sits in the world: far below the tube so neither camera sees the other's scene.
     static constexpr glm::vec3 PreviewRigPosition{0.f, -500.f, 0.f};
+    /// Units per second the preview's ball and camera travel, so the trail streams out behind the ball.
+    static constexpr float PreviewRunSpeed = 14.f;
 
     /// The whole screen as a full-size child of `canvas`, hidden until the shop is shown.
     static ShopScreen Build(engine::Transform& canvas);

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/shop/data/Catalogue.h"
@@ -21,7 +22,9 @@ class ShopPreview;
 
 /// The shop screen's root: builds the category views once the shop is
 /// initialised, then shows and hides them on the shop's requests. Hidden
-/// means transparent, not interactable and the preview camera off.
+/// means transparent, not interactable and the preview camera off. The screen
+/// fades in and out, and a category switch brings the new grid in from the
+/// side of its tab.
 class ShopVisual : public engine::Component {
 public:
     engine::ObjectRef<Pelkin::Visual::UI::ScrollRectSwipe> scrollRect;
@@ -38,6 +41,18 @@ public:
     std::vector<ShopCategoryButtons*> shopCategoryButtons;
     std::vector<CategoryVisual*> categories;
     int currentCategoryIndex = 0;
+    /// Seconds of the fade when the screen shows and when it hides (0: at once). Taps stop at once when it
+    /// hides; the views go only when the fade has ended.
+    float fadeInDuration = 0.3f;
+    float fadeOutDuration = 0.25f;
+    /// Fades and slides in on a category switch (optional): the grid of the category shown.
+    engine::ObjectRef<engine::CanvasGroup> categorySwitchGroup;
+    /// Seconds and reference units of that slide.
+    float categorySwitchDuration = 0.3f;
+    float categorySwitchDistance = 90.f;
+    /// Components switched on while the screen is shown and off while it is hidden, so a hidden shop does no
+    /// work during a level (the video button's loading look, say).
+    std::vector<engine::ObjectRef<engine::Component>> runWhileShown;
 
     void Subscribe();
     void UnSubscribe();
@@ -62,10 +77,16 @@ protected:
 private:
     // The first-update step; runs early when a request arrives before it.
     void StartStep();
+    // The hiding steps that wait for the fade-out: preview, category views, visibility.
+    void FinishHide();
+    // The new category's grid comes in from the right (`direction` 1) or the left (-1); 0 puts it in place.
+    void PlayCategorySwitch(int direction);
     bool isSubscribed = false;
     bool isInit = false;
     bool shown = false;
     engine::SubscriptionId _categoryId = 0, _showId = 0, _hideId = 0, _interactivityId = 0, _pagerId = 0;
+    engine::Tween _fadeTween, _switchFadeTween, _switchSlideTween;
+    float _switchRestX = 0.f;
 };
 
 }  // namespace Pelkin::Shop::UI

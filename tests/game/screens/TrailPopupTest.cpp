@@ -191,9 +191,7 @@ TEST_F(TrailPopup, AWatchedUnlockVideoGivesTheTrailToTheBallAndToTheShopNeverOpe
     Settings::setInt(TrailKey, 105);  // Trail Neon
     Settings::setInt(StepsKey, 4);
     LoadGame();
-    const engine::GameObject* before = Player()._visualTrail.get();
-    ASSERT_NE(before, nullptr);
-    ASSERT_EQ(before->name(), "trail_comet") << "the ball's default trail";
+    ASSERT_FALSE(Player()._visualTrail) << "no trail owned, none worn";
     WinLevel();
     Wait(1.8f);
     ASSERT_TRUE(Shown(Popup()._getItBtn));
@@ -213,7 +211,6 @@ TEST_F(TrailPopup, AWatchedUnlockVideoGivesTheTrailToTheBallAndToTheShopNeverOpe
     EXPECT_FALSE(Popup().IsShown());
     EXPECT_EQ(Screens(), WinScreenOnly);
     ASSERT_NE(Player()._visualTrail.get(), nullptr);
-    EXPECT_NE(Player()._visualTrail.get(), before);
     EXPECT_EQ(Player()._visualTrail->name(), "trail_neon") << "the ball wears it at once";
 
     // The next level starts in it, and the shop, opened for the first time, has it unlocked and selected.

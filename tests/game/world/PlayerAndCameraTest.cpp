@@ -85,8 +85,10 @@ TEST_F(Ball, ShopSelectionsRedressTheBallOrTheTrailByTheFirstMatchingTag) {
     LoadGame();
     ASSERT_TRUE(Player()._visualBall);
     EXPECT_EQ(Player()._visualBall->name(), "ball_classic");
-    EXPECT_EQ(Player()._visualTrail->name(), "trail_comet");
-    ASSERT_TRUE(Player().trailFX);
+    // No trail owned, none worn: each trail is sold, so a default one would be some item's look.
+    EXPECT_FALSE(Player()._visualTrail);
+    EXPECT_FALSE(Player().trailFX);
+    EXPECT_EQ(engine::countAll<engine::TrailRenderer>(), 0);
 
     Pelkin::Shop::Shop::selectionChanged.raise(&MakeItem("trail_neon", {Label::Common, Label::Trail}), true);
     step(1, 0.f);

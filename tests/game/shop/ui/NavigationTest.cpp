@@ -1,5 +1,6 @@
 #include "ShopUiFixture.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/shop/ui/CategoryButton.h"
 #include "game/shop/ui/ScrollRectSwipe.h"
@@ -161,6 +162,51 @@ TEST_F(ShopNavigationTest, DotsTitleAndTabsFollowTheCategoryAndThePage) {
     EXPECT_EQ(filledDot(), 1);
     EXPECT_FLOAT_EQ(screen.pager->content->anchoredPosition().x,
                     -static_cast<engine::RectTransform&>(screen.pager->transform()).size().x);
+}
+
+TEST_F(ShopNavigationTest, TheOpenTabReadsAsChosenAndASwitchBringsTheNewGridInFromItsSide) {
+    UI::CategoryButton& balls = *buttons->categoryButtons[0];
+    UI::CategoryButton& trails = *buttons->categoryButtons[1];
+    Shop::Show(nullptr);
+    step(30, 1.f / 60.f);
+    // The open tab is solid and untinted although it takes no taps; the other one is see-through.
+    EXPECT_FALSE(balls.button->interactable());
+    EXPECT_EQ(balls.Selection(), 1.f);
+    EXPECT_EQ(trails.Selection(), 0.f);
+    EXPECT_EQ(balls.face->color.a, 1.f);
+    EXPECT_LT(trails.face->color.a, 0.5f);
+    EXPECT_EQ(balls.button->tintMultiply(), glm::vec3(1.f)) << "not darkened as a disabled button";
+    EXPECT_EQ(balls.button->tintSaturation(), 1.f) << "not greyed as a disabled button";
+
+    engine::CanvasGroup& grid = *screen.visual->categorySwitchGroup;
+    auto& gridRect = static_cast<engine::RectTransform&>(grid.transform());
+    const float rest = gridRect.anchoredPosition().x;
+    EXPECT_EQ(grid.alpha, 1.f);
+    // The tab to the right: its grid comes in from the right, fading in, while the tabs trade looks.
+    tap(centreOf(trails.transform()));
+    step(3, 1.f / 60.f);
+    EXPECT_GT(gridRect.anchoredPosition().x, rest + 1.f);
+    EXPECT_GT(grid.alpha, 0.f);
+    EXPECT_LT(grid.alpha, 1.f);
+    EXPECT_GT(trails.Selection(), 0.f);
+    EXPECT_LT(trails.Selection(), 1.f);
+    EXPECT_LT(balls.Selection(), 1.f);
+    step(15, 1.f / 60.f);
+    EXPECT_EQ(gridRect.anchoredPosition().x, rest);
+    EXPECT_EQ(grid.alpha, 1.f);
+    EXPECT_EQ(trails.Selection(), 1.f);
+    EXPECT_EQ(balls.Selection(), 0.f);
+    // Back to the tab on the left: from the left.
+    tap(centreOf(balls.transform()));
+    step(3, 1.f / 60.f);
+    EXPECT_LT(gridRect.anchoredPosition().x, rest - 1.f);
+
+    // Closing and opening the shop is no switch: the grid is simply in place.
+    Shop::Hide();
+    step(20, 1.f / 60.f);
+    Shop::Show(Shop::GetCategory(1));
+    EXPECT_EQ(gridRect.anchoredPosition().x, rest);
+    EXPECT_EQ(grid.alpha, 1.f);
 }
 
 }  // namespace

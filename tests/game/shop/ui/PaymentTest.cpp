@@ -82,11 +82,14 @@ TEST_F(PaymentTest, BuyingRunsTheRouletteThenUnlocksThePreSelectedBallAndRaisesT
     ASSERT_TRUE(screen.payment->IsRouletteRunning());
     EXPECT_FALSE(screen.visual->canvasGroup->interactable);
     EXPECT_FALSE(screen.pager->m_Interactable);
-    // While it runs, one locked tile at a time is highlighted and nothing is unlocked yet.
+    // While it runs, one locked tile at a time is highlighted, its outline drawn, and nothing is unlocked yet.
     step(30, 1.f / 60.f);
     int lit = 0;
     for (UI::ItemVisual* tile : screen.visual->CurrentCategory()->CurrentPage()->items)
-        if (tile->item != Shop::GetSelectedItem(0) && tile->outline->gameObject().activeSelf()) ++lit;
+        if (tile->item != Shop::GetSelectedItem(0) && tile->outline->isActiveAndEnabled()) {
+            ++lit;
+            EXPECT_FLOAT_EQ(tile->transform().localScale().x, 1.1f);
+        }
     EXPECT_EQ(lit, 1);
     EXPECT_EQ(unlockedBalls(), 1);
     EXPECT_FALSE(felt.empty()) << "each hop is felt";

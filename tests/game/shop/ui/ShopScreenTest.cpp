@@ -20,7 +20,7 @@ protected:
         return nullptr;
     }
     static bool highlighted(const UI::ItemVisual& tile) {
-        return tile.outline->gameObject().activeSelf() && tile.transform().localScale().x == 1.1f;
+        return tile.outline->isActiveAndEnabled() && tile.transform().localScale().x == 1.1f;
     }
     engine::GameObject* ballModel() const { return screen.preview->previewInstance.get(); }
 };
@@ -30,7 +30,10 @@ TEST_F(ShopScreenTest, FirstOpeningShowsTheBallsPageWithTheBallInUseHighlightedA
     EXPECT_EQ(screen.visual->canvasGroup->alpha, 0.f) << "hidden until asked";
     EXPECT_FALSE(screen.previewCamera->enabled());
     Shop::Show(nullptr);
-    EXPECT_EQ(screen.visual->canvasGroup->alpha, 1.f);
+    // Taps and the live preview at once; the picture fades in (checked below, once the ball has popped).
+    EXPECT_LT(screen.visual->canvasGroup->alpha, 0.5f);
+    EXPECT_TRUE(screen.visual->canvasGroup->interactable);
+    EXPECT_TRUE(screen.visual->canvasGroup->blocksRaycasts);
     EXPECT_TRUE(screen.previewCamera->enabled());
     UI::CategoryVisual* balls = screen.visual->CurrentCategory();
     EXPECT_EQ(balls->Category, Shop::GetCategory(0));
@@ -52,15 +55,44 @@ TEST_F(ShopScreenTest, FirstOpeningShowsTheBallsPageWithTheBallInUseHighlightedA
     EXPECT_EQ(ballModel()->transform().localScale(), glm::vec3(0.f));
     step(1, 0.1f);
     EXPECT_NEAR(ballModel()->transform().localScale().x, 0.25f, 1e-4f);
+    const float fading = screen.visual->canvasGroup->alpha;
+    EXPECT_GT(fading, 0.2f);
+    EXPECT_LT(fading, 1.f);
     step(2, 0.1f);
     EXPECT_EQ(ballModel()->transform().localScale(), glm::vec3(1.f));
     EXPECT_EQ(screen.preview->popStartScale, glm::vec3(0.f));
+    EXPECT_EQ(screen.visual->canvasGroup->alpha, 1.f) << "faded in within 0.3 s";
 
+    // Closed for taps at once, so the menu below takes them; the views go when the fade-out ends.
     Shop::Hide();
-    EXPECT_EQ(screen.visual->canvasGroup->alpha, 0.f);
+    EXPECT_FALSE(screen.visual->IsShown());
     EXPECT_FALSE(screen.visual->canvasGroup->interactable);
+    EXPECT_FALSE(screen.visual->canvasGroup->blocksRaycasts);
+    step(1, 0.1f);
+    EXPECT_GT(screen.visual->canvasGroup->alpha, 0.f);
+    EXPECT_LT(screen.visual->canvasGroup->alpha, 1.f);
+    EXPECT_TRUE(balls->gameObject().activeSelf()) << "still seen while it fades";
+    EXPECT_TRUE(screen.preview->IsShown());
+    step(2, 0.1f);
+    EXPECT_EQ(screen.visual->canvasGroup->alpha, 0.f);
     EXPECT_FALSE(balls->gameObject().activeSelf());
     EXPECT_FALSE(screen.preview->IsShown());
+    EXPECT_FALSE(screen.previewCamera->enabled());
+
+    // Opened again halfway through a fade-out: it fades back in from there, the views never having gone.
+    Shop::Show(nullptr);
+    step(4, 0.1f);
+    Shop::Hide();
+    step(1, 0.1f);
+    const float halfway = screen.visual->canvasGroup->alpha;
+    Shop::Show(nullptr);
+    EXPECT_TRUE(balls->gameObject().activeSelf());
+    step(1, 1.f / 60.f);
+    EXPECT_GE(screen.visual->canvasGroup->alpha, halfway);
+    step(4, 0.1f);
+    EXPECT_EQ(screen.visual->canvasGroup->alpha, 1.f);
+    EXPECT_TRUE(screen.visual->IsShown());
+    EXPECT_TRUE(screen.preview->IsShown());
 }
 
 TEST_F(ShopScreenTest, AnUnlockWithAutoSelectMovesTheSelectionToTheBallThePreviewAndTheEffect) {
