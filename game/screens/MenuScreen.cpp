@@ -87,6 +87,7 @@ void MenuScreen::StopMotion() {
     if (_settingsGroup) {
         _settingsGroup->alpha = 1.f;
         _settingsGroup->interactable = true;
+        _settingsGroup->blocksRaycasts = true;
     }
     if (_settingsCard) _settingsCard->setLocalScale(glm::vec3(1.f));
 }
@@ -118,6 +119,7 @@ void MenuScreen::OnSettingsOpenPressed() {
     _settingsMotion = engine::Sequence::create(this);
     if (_settingsGroup) {
         _settingsGroup->interactable = true;
+        _settingsGroup->blocksRaycasts = true;
         if (fromHidden) _settingsGroup->alpha = 0.f;
         _settingsMotion.insert(0.f, engine::tweenAlpha(*_settingsGroup, 1.f, kSettingsOpenSeconds * 0.8f));
     }
@@ -137,8 +139,9 @@ void MenuScreen::OnSettingsClosePressed() {
     _settingsMotion.kill();
     _settingsMotion = engine::Sequence::create(this);
     if (_settingsGroup) {
-        // No taps while it leaves; it still covers the menu, so none reach what lies below either.
+        // It takes no more taps as it leaves, and lets them through: a tap on play right after closing plays.
         _settingsGroup->interactable = false;
+        _settingsGroup->blocksRaycasts = false;
         _settingsMotion.insert(
             0.f, engine::tweenAlpha(*_settingsGroup, 0.f, kSettingsCloseSeconds).setEase(engine::Ease::InQuad));
     }
@@ -153,6 +156,7 @@ void MenuScreen::HideSettingsAtOnce() {
     if (_settingsGroup) {
         _settingsGroup->alpha = 1.f;
         _settingsGroup->interactable = true;
+        _settingsGroup->blocksRaycasts = true;
     }
     if (_settingsCard) _settingsCard->setLocalScale(glm::vec3(1.f));
 }

@@ -80,7 +80,7 @@ public:
     void OnMenuPressed();
     /// Shows the settings panel: the dim fades in and the card pops up.
     void OnSettingsOpenPressed();
-    /// Hides the settings panel: it takes no more taps and fades out, then deactivates.
+    /// Hides the settings panel: it fades out, then deactivates; taps go through it to the menu meanwhile.
     void OnSettingsClosePressed();
     /// Flips the stored sound switch.
     void OnSettingsSoundPressed();

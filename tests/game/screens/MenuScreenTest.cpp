@@ -186,6 +186,7 @@ TEST_F(MenuScreens, TheSettingsPanelComesAndGoesWithAMotion) {
     EXPECT_TRUE(Named("SettingsPanel").activeSelf()) << "still leaving";
     EXPECT_LT(panel.alpha, 1.f);
     EXPECT_FALSE(engine::CanvasGroup::effectAt(card).interactable);
+    EXPECT_FALSE(engine::CanvasGroup::effectAt(card).blocksRaycasts) << "a tap meanwhile reaches the menu";
     step(29, 1.f / 60.f);
     EXPECT_FALSE(Named("SettingsPanel").activeSelf());
 
