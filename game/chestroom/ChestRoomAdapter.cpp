@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Queries.h"
 #include "engine/core/Random.h"
+#include "engine/ui/UiTweens.h"
 #include "game/chestroom/ChestRoomView.h"
 #include "game/flow/CurrencyManager.h"
 #include "game/flow/RemoteConfigLoader.h"
@@ -84,6 +85,7 @@ void ChestRoomAdapter::HideAtOnce() {
     if (engine::CanvasGroup* group = canvasGroup.get()) {
         group->alpha = 0.f;
         group->interactable = false;
+        group->blocksRaycasts = true;
     }
     gameObject().setActive(false);
 }
@@ -101,8 +103,12 @@ void ChestRoomAdapter::CancelCurrent() {
 void ChestRoomAdapter::Show(std::function<void()> onClose) {
     _callback = std::move(onClose);
     InitRewards();
+    _closing.kill();  // opened again while it was fading out
     gameObject().setActive(true);
-    if (engine::CanvasGroup* group = canvasGroup.get()) group->interactable = true;
+    if (engine::CanvasGroup* group = canvasGroup.get()) {
+        group->interactable = true;
+        group->blocksRaycasts = true;
+    }
     [[maybe_unused]] auto fading = FadeIn(1.f, 0.5f);
     if (engine::GameObject* rv = rvButton.get()) rv->setActive(false);
     if (engine::GameObject* no = noThanksButton.get()) no->setActive(false);
@@ -111,7 +117,19 @@ void ChestRoomAdapter::Show(std::function<void()> onClose) {
 
 void ChestRoomAdapter::Hide() {
     CancelCurrent();
-    HideAtOnce();
+    engine::CanvasGroup* group = canvasGroup.get();
+    if (group && gameObject().activeInHierarchy()) {
+        // It leaves instead of vanishing, and lets taps through at once to what its opener shows under it.
+        group->interactable = false;
+        group->blocksRaycasts = false;
+        _closing.kill();
+        _closing = engine::tweenAlpha(*group, 0.f, kCloseSeconds)
+                       .setEase(engine::Ease::InQuad)
+                       .setUnscaledTime()
+                       .OnComplete([this] { HideAtOnce(); });
+    } else {
+        HideAtOnce();
+    }
     // Taken before the call: the opener hears of each closing once, even if a late close follows.
     std::function<void()> callback = std::move(_callback);
     _callback = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/chestroom/RewardInfo.h"
 
@@ -49,8 +50,11 @@ public:
 
     /// Opens the panel on a fresh reward list; `onClose` runs once when it closes.
     void Show(std::function<void()> onClose);
-    /// Closes the panel and calls back the opener.
+    /// Closes the panel: it takes no more taps, calls back the opener at once and fades out over
+    /// kCloseSeconds, then deactivates.
     void Hide();
+    /// Seconds the panel takes to fade out when it closes.
+    static constexpr float kCloseSeconds = 0.3f;
     /// Fades the panel's alpha to `endValue` over `duration` seconds, frame by frame.
     engine::Task<> FadeIn(float endValue, float duration);
     /// Out of room keys: the video offer now, the no-thanks button 3 s later.
@@ -89,6 +93,7 @@ private:
     std::function<void()> _callback;
     std::vector<RewardInfo> _rewardsLeft;
     std::optional<engine::CancellationSource> _cancellationTokenSource;
+    engine::Tween _closing;
     bool _duplicate = false;
 };
 

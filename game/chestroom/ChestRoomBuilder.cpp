@@ -26,6 +26,7 @@
 #include "game/chestroom/ChestRoomAdapter.h"
 #include "game/chestroom/ChestRoomView.h"
 #include "game/chestroom/ChestVisual.h"
+#include "game/chestroom/CoinBalance.h"
 #include "game/chestroom/KeyArea.h"
 #include "game/chestroom/KeyVisual.h"
 #include "game/chestroom/RVLoadingSprite.h"
@@ -380,10 +381,24 @@ engine::Template<ChestRoomAdapter> PanelTemplate() {
                           glm::vec4(1.f, 0.78f, 0.35f, 0.02f));
                 }
 
-                label(fromTop(root, "title", 0.f, 110.f, {900.f, 110.f}), "CHEST ROOM", 92.f, kWhite);
+                // The coin balance, top right, counting up as each chest pays out.
+                engine::RectTransform& balanceRect =
+                    fromTop(root, "coinBalance", 540.f - 48.f - 150.f, 36.f, {300.f, 100.f});
+                image(balanceRect, engine::Sprite::roundedRect(50.f), glm::vec4(0.f, 0.f, 0.05f, 0.35f));
+                engine::RectTransform& coinIcon = rect(balanceRect, "coinIcon", {-100.f, 0.f}, {84.f, 84.f});
+                image(coinIcon, engine::Sprite::iconSprite(engine::IconId::Coin), kGold);
+                engine::RectTransform& amount = rect(balanceRect, "amount", {40.f, 0.f}, {190.f, 90.f});
+                engine::Label& amountLabel = label(amount, "0", 56.f, kWhite);
+                amountLabel.alignment = engine::TextAnchor::MiddleLeft;
+                CoinBalance& balance = balanceRect.gameObject().addComponent<CoinBalance>();
+                balance.label = &amountLabel;
+                balance.icon = &coinIcon;
+
+                // Below the balance, so the two never meet however wide the title is drawn.
+                label(fromTop(root, "title", 0.f, 140.f, {900.f, 110.f}), "CHEST ROOM", 92.f, kWhite);
 
                 // The best prize: a gold medallion on a soft card.
-                engine::RectTransform& card = fromTop(root, "bestReward", 0.f, 250.f, {620.f, 190.f});
+                engine::RectTransform& card = fromTop(root, "bestReward", 0.f, 262.f, {620.f, 190.f});
                 image(card, engine::Sprite::roundedRect(56.f), glm::vec4(1.f, 1.f, 1.f, 0.1f));
                 image(rect(card, "medalGlow", {-200.f, 0.f}, {200.f, 200.f}), engine::Sprite::circle(),
                       glm::vec4(1.f, 0.8f, 0.3f, 0.35f));

@@ -116,10 +116,11 @@ engine::Template<KeyCollectable> KeyTemplate() {
                 engine::Transform* v = &visual.transform();
                 Rotator* rotator = &spin;
                 animator.SetClip("Collect", [v, rotator]() -> engine::TweenHandle {
-                    // A quick whirl and swell above the ball, then the key shrinks away.
+                    // A quick whirl beside the ball, small enough to leave the track ahead in view (the overlay
+                    // shows the key big), then the key shrinks away.
                     rotator->Rotation = {0.f, 900.f, 0.f};
                     engine::Sequence s = engine::Sequence::create(v);
-                    s.append(engine::tweenLocalScale(*v, 1.25f, 0.3f).setEase(engine::Ease::OutBack));
+                    s.append(engine::tweenLocalScale(*v, 0.5f, 0.3f).setEase(engine::Ease::OutBack));
                     s.appendInterval(0.25f);
                     s.append(engine::tweenLocalScale(*v, 0.f, 0.35f).setEase(engine::Ease::InBack));
                     return s;
@@ -136,23 +137,26 @@ engine::Template<KeyCanvas> KeyCanvasTemplate(int slots) {
                 canvasRect.gameObject().addComponent<engine::Canvas>().sortOrder = 30;
                 KeyCanvas& overlay = canvasRect.gameObject().addComponent<KeyCanvas>();
 
+                // Top left, in the row of the coin counter (top right) and above the level, its progress and
+                // the score, so it covers none of them; it pops from its own centre.
+                constexpr float kMargin = 48.f, kTop = 64.f, kHeight = 112.f, kSlot = 96.f, kGap = 10.f;
                 engine::RectTransform& pill = engine::RectTransform::create("root", &canvasRect);
                 pill.setAnchors({0.5f, 1.f}, {0.5f, 1.f});
                 pill.setPivot({0.5f, 0.5f});
-                const float width = 60.f + 130.f * static_cast<float>(slots);
-                pill.setSizeDelta({width, 150.f});
-                pill.setAnchoredPosition({0.f, -420.f});
+                const float width = 36.f + (kSlot + kGap) * static_cast<float>(slots) - kGap;
+                pill.setSizeDelta({width, kHeight});
+                pill.setAnchoredPosition({-540.f + kMargin + width * 0.5f, -kTop - kHeight * 0.5f});
                 engine::Image& bg = pill.gameObject().addComponent<engine::Image>();
-                bg.sprite = engine::Sprite::roundedRect(75.f);
+                bg.sprite = engine::Sprite::roundedRect(kHeight * 0.5f);
                 bg.color = glm::vec4(0.05f, 0.03f, 0.2f, 0.55f);
                 bg.raycastTarget = false;
                 engine::HorizontalLayoutGroup& row = pill.gameObject().addComponent<engine::HorizontalLayoutGroup>();
-                row.spacing = 10.f;
+                row.spacing = kGap;
                 row.childAlignment = engine::TextAnchor::MiddleCenter;
                 const engine::SpritePtr icon = engine::Sprite::iconSprite(engine::IconId::Key);
                 for (int i = 0; i < slots; ++i) {
                     engine::RectTransform& slot = engine::RectTransform::create("slot", &pill);
-                    slot.setSizeDelta({120.f, 120.f});
+                    slot.setSizeDelta({kSlot, kSlot});
                     for (const bool held : {false, true}) {
                         engine::RectTransform& r = engine::RectTransform::create(held ? "key" : "empty", &slot);
                         r.stretchToParent();

@@ -19,7 +19,7 @@ void KeyCollectable::Update() {
     }
     if (!_stepping) return;
     if (engine::Transform* collector = _collector.get())
-        transform().setPosition(collector->position() + glm::vec3(0.f, 1.f, 0.f));
+        transform().setPosition(collector->position() + collector->rotation() * rideOffset);
 }
 
 void KeyCollectable::OnDisable() {

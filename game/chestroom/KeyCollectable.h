@@ -6,10 +6,12 @@
 #include "engine/physics/Collider.h"
 #include "game/chestroom/TweenAnimator.h"
 
+#include <glm/vec3.hpp>
+
 namespace Pelkin::Meta::RVModules {
 
 /// The key pickup on the track. The first trigger contact collects it: it is counted at once, then rides
-/// one unit above whatever touched it while its collect animation plays.
+/// beside whatever touched it while its collect animation plays.
 class KeyCollectable : public engine::Component {
 public:
     /// The volume the ball touches.
@@ -24,6 +26,10 @@ public:
     const engine::AudioClip* collectSound = nullptr;
     /// The key's shadow, hidden on collection.
     engine::ObjectRef<engine::GameObject> _shadowProjector;
+    /// Where the collected key rides, in the frame of what touched it. The ball's frame turns with the camera,
+    /// so this is the same spot on screen at every angle: low and to the side, where it hides neither the ball
+    /// nor the track ahead of it (straight above the ball is where the player looks).
+    glm::vec3 rideOffset{0.85f, 0.25f, 0.f};
 
     /// Whether the key has been collected.
     bool Collected() const { return _collected; }

@@ -2,12 +2,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "game/screens/UIScreen.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
 
 /// The menu the level waits behind between runs: level number or bonus banner, play, the shop entry and the
 /// settings panel. Each opening first offers the chest room, which reopens the menu when it closes.
@@ -37,6 +43,28 @@ public:
     engine::ObjectRef<engine::Transform> _playButtonFace;
     /// The settings card, which pops in; optional.
     engine::ObjectRef<engine::Transform> _settingsCard;
+    /// Fades the settings panel (dim and card) in and out; optional.
+    engine::ObjectRef<engine::CanvasGroup> _settingsGroup;
+
+    /// A switch's colours: face, bottom edge and picture.
+    struct SwitchLook {
+        glm::vec4 face{1.f}, edge{1.f}, picture{1.f};
+    };
+    /// The faces and bottom edges of the two switches, painted with the look of their state; optional.
+    engine::ObjectRef<engine::Image> _soundButtonFace, _soundButtonEdge;
+    engine::ObjectRef<engine::Image> _vibrationButtonFace, _vibrationButtonEdge;
+    /// On: the accent look; off: greyed.
+    SwitchLook _switchOnLook, _switchOffLook;
+
+    /// Seconds the settings panel takes to come in, and to go.
+    static constexpr float kSettingsOpenSeconds = 0.3f;
+    static constexpr float kSettingsCloseSeconds = 0.2f;
+    /// Seconds each part of the menu slides for as the menu opens.
+    static constexpr float kEntranceSeconds = 0.35f;
+
+    /// Makes `part` slide into its place from `offset` away (reference units), `delay` seconds after each
+    /// opening; its place is where it stands now.
+    void AddEntrancePart(engine::RectTransform& part, glm::vec2 offset, float delay, bool overshoot = false);
 
     /// Whether the menu has opened the shop (set only by the menu's own handlers).
     bool IsShopOpen() const { return _isShopOpen; }
@@ -52,9 +80,9 @@ public:
     void OnShopPressed();
     /// The shop's close control: closes the shop when the menu opened it.
     void OnMenuPressed();
-    /// Shows the settings panel.
+    /// Shows the settings panel: the dim fades in and the card pops up.
     void OnSettingsOpenPressed();
-    /// Hides the settings panel.
+    /// Hides the settings panel: it fades out, then deactivates; taps go through it to the menu meanwhile.
     void OnSettingsClosePressed();
     /// Flips the stored sound switch.
     void OnSettingsSoundPressed();
@@ -74,8 +102,19 @@ protected:
     void OnDisable() override;
 
 private:
+    struct EntrancePart {
+        engine::ObjectRef<engine::RectTransform> rect;
+        glm::vec2 rest{0.f}, offset{0.f};
+        float delay = 0.f;
+        bool overshoot = false;
+    };
+
     void StopMotion();
+    void HideSettingsAtOnce();
+    static void PaintSwitch(engine::Image* face, engine::Image* edge, engine::Image* picture, const SwitchLook& look);
 
     bool _isShopOpen = false;
-    engine::Tween _fadeTween, _breathTween, _settingsTween;
+    std::vector<EntrancePart> _entranceParts;
+    engine::Tween _fadeTween, _breathTween;
+    engine::Sequence _entrance, _settingsMotion;
 };

@@ -11,16 +11,26 @@ using namespace ScreenStyle;
 
 namespace {
 
-// A square white switch with its picture and a caption under it; returns the picture.
-engine::Image& SettingsSwitch(engine::Transform& card, const char* name, float x, const char* caption, MenuScreen& menu,
-                              void (MenuScreen::*handler)()) {
+// The images of a settings switch that show its state.
+struct SwitchImages {
+    engine::Image* face = nullptr;
+    engine::Image* edge = nullptr;
+    engine::Image* picture = nullptr;
+};
+
+// A square switch with its picture and a caption under it; the menu paints it on or off.
+SwitchImages SettingsSwitch(engine::Transform& card, const char* name, float x, const char* caption, MenuScreen& menu,
+                            void (MenuScreen::*handler)()) {
     RectTransform& r = TopCentre(card, name, x, 190.f, {230.f, 230.f});
     ButtonParts parts = AddButton(r, Field, CardEdge);
     parts.button->onClick.add([&menu, handler] { (menu.*handler)(); });
-    engine::Image& picture = AddIcon(*parts.face, IconId::SoundOn, {0.f, 0.f}, 140.f, Purple);
+    SwitchImages images;
+    images.edge = r.gameObject().getComponent<engine::Image>();
+    images.face = parts.face->gameObject().getComponent<engine::Image>();
+    images.picture = &AddIcon(*parts.face, IconId::SoundOn, {0.f, 0.f}, 140.f, White);
     AddLabel(TopCentre(card, "Caption", x, 432.f, {300.f, 60.f}), caption, 44.f, InkSoft,
              engine::TextAnchor::MiddleCenter, false, false);
-    return picture;
+    return images;
 }
 
 }  // namespace
@@ -31,7 +41,8 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
     menu._group = &root.gameObject().addComponent<engine::CanvasGroup>();
 
     // Title and level, high enough to leave the ball and the tube ahead of it in view.
-    AddLabel(TopCentre(root, "Title", 0.f, 250.f, {960.f, 170.f}), "WENDRIX", 150.f);
+    RectTransform& titleRect = TopCentre(root, "Title", 0.f, 250.f, {960.f, 170.f});
+    AddLabel(titleRect, "WENDRIX", 150.f);
     RectTransform& levelRect = TopCentre(root, "Level", 0.f, 450.f, {520.f, 124.f});
     AddImage(levelRect, Sprite::roundedRect(62.f), glm::vec4(Shade.r, Shade.g, Shade.b, 0.28f));
     menu._levelText = &AddLabel(levelRect, "Level 1", 80.f);
@@ -77,9 +88,18 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
     menu._shopBadge = &badge.gameObject();
     menu._bottomButtonsMenu = &bottomRow.gameObject();
 
-    // The settings panel: a card over the dimmed world.
+    // Each opening slides the parts in as the menu fades up: the top from above, the buttons from below.
+    menu.AddEntrancePart(titleRect, {0.f, 70.f}, 0.f);
+    menu.AddEntrancePart(levelRect, {0.f, 50.f}, 0.05f);
+    menu.AddEntrancePart(banner, {0.f, 50.f}, 0.05f);
+    menu.AddEntrancePart(gearRect, {0.f, 60.f}, 0.08f);
+    menu.AddEntrancePart(playRect, {0.f, -110.f}, 0.06f, true);
+    menu.AddEntrancePart(bottomRow, {0.f, -90.f}, 0.12f, true);
+
+    // The settings panel: a card over the dimmed world, both faded in and out together.
     RectTransform& settings = Fill(root, "SettingsPanel");
     AddImage(FullScreen(settings, "Dim"), nullptr, Dim, true);
+    menu._settingsGroup = &settings.gameObject().addComponent<engine::CanvasGroup>();
     RectTransform& card = AddCard(settings, "Card", {0.f, 40.f}, {860.f, 900.f});
     menu._settingsCard = &card;
     AddLabel(TopCentre(card, "Title", 0.f, 60.f, {600.f, 100.f}), "Settings", 76.f, Ink,
@@ -89,14 +109,23 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
     AddIcon(*close.face, IconId::Close, {0.f, 0.f}, 64.f, White);
     close.button->onClick.add([&menu] { menu.OnSettingsClosePressed(); });
 
-    menu._soundButtonImage =
-        &SettingsSwitch(card, "SoundButton", -150.f, "Sound", menu, &MenuScreen::OnSettingsSoundPressed);
+    const SwitchImages sound =
+        SettingsSwitch(card, "SoundButton", -150.f, "Sound", menu, &MenuScreen::OnSettingsSoundPressed);
+    menu._soundButtonImage = sound.picture;
+    menu._soundButtonFace = sound.face;
+    menu._soundButtonEdge = sound.edge;
     menu._soundOnSprite = Sprite::iconSprite(IconId::SoundOn);
     menu._soundOffSprite = Sprite::iconSprite(IconId::SoundOff);
-    menu._vibrationButtonImage =
-        &SettingsSwitch(card, "VibrationButton", 150.f, "Vibration", menu, &MenuScreen::OnSettingsVibrationsPressed);
+    const SwitchImages vibration =
+        SettingsSwitch(card, "VibrationButton", 150.f, "Vibration", menu, &MenuScreen::OnSettingsVibrationsPressed);
+    menu._vibrationButtonImage = vibration.picture;
+    menu._vibrationButtonFace = vibration.face;
+    menu._vibrationButtonEdge = vibration.edge;
     menu._vibrationOnSprite = Sprite::iconSprite(IconId::VibrationOn);
     menu._vibrationOffSprite = Sprite::iconSprite(IconId::VibrationOff);
+    // On: the accent purple with a white picture; off: a flat grey with a grey picture, as a disabled control.
+    menu._switchOnLook = {Purple, PurpleEdge, White};
+    menu._switchOffLook = {engine::rgb(0xE6E8EE), engine::rgb(0xC4C9D3), engine::rgb(0x9CA3B2)};
 
     RectTransform& privacyRect = TopCentre(card, "PrivacyButton", 0.f, 560.f, {640.f, 140.f});
     AddTextButton(privacyRect, "Privacy", 56.f, Field, CardEdge, false, IconId::Play, Ink).button->onClick.add([&menu] {

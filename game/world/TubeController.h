@@ -8,6 +8,7 @@
 #include "game/world/Tube.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <limits>
 #include <vector>
@@ -32,12 +33,17 @@ public:
     /// The segment object.
     engine::Template<Tube> TubeTemplate;
 
-    /// Makes `material` the skin of every segment made so far and of those made later.
+    /// Makes `material` the skin of every segment made so far and of those made later, and tints the fog and
+    /// the main camera's clear colour from it (FogColorFor).
     void ApplySkin(const engine::MaterialPtr& material);
     /// A random skin of RandomTubeSkins; nothing changes when the list is empty.
     void ApplyRandomSkin();
     /// Places the segments around the reference point; work happens only when it crossed a segment boundary.
     void PositionTubes();
+
+    /// The colour distant segments fade into with `skin`: the mean colour of its picture (times its colour),
+    /// lifted a little towards white, so the far end reads as the same tube in a light haze.
+    static glm::vec3 FogColorFor(const engine::Material& skin);
 
     /// The skin in force.
     const engine::MaterialPtr& CurrentSkin() const { return _currentSkin; }

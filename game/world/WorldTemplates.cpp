@@ -38,6 +38,7 @@ constexpr float R = WorldTemplates::TubeRadius;
 constexpr glm::vec4 kPalette[] = {rgb(0x2F7CF6), rgb(0xFF8A1F), rgb(0xE63E9B),
                                   rgb(0x12B5A5), rgb(0xFFC928), rgb(0x8A5CF6)};
 constexpr glm::vec4 kGold = rgb(0xFFC53A);
+constexpr glm::vec4 kCoinBand = rgb(0x7E4308);
 
 // Mesh angles run from straight down towards +x; collider arcs from +x towards +y.
 constexpr float ArcAngle(float meshDegrees) { return meshDegrees - 90.f; }
@@ -263,6 +264,12 @@ Template<Coin> WorldTemplates::CoinTemplate() {
         material->glossiness = 48.f;
         material->rim = 0.35f;
         material->emission = 0.12f;
+        // A dark amber band round the face, wider than the coin and thinner, so it shows only as the coin's
+        // outline: gold on the bonus level's gold stripes still reads as a coin. Edge on, it hides inside.
+        const MeshPtr bandMesh = meshes::coin(0.66f, 0.07f);
+        auto band = Material::make("CoinBand", ShaderKind::Lit, kCoinBand);
+        band->specular = 0.4f;
+        band->rim = 0.f;
         return {"Coin", [=](Transform* parent) -> Coin& {
                     GameObject& root = GameObject::create("Coin", parent);
                     auto& coin = root.addComponent<Coin>();
@@ -275,6 +282,7 @@ Template<Coin> WorldTemplates::CoinTemplate() {
                     visual.addComponent<CoinTriggerArea>()._coin = &coin;
                     GameObject& disc = GameObject::create("Disc", &visual.transform());
                     disc.addComponent<MeshRenderer>(mesh, material);
+                    GameObject::create("Band", &disc.transform()).addComponent<MeshRenderer>(bandMesh, band);
                     auto& spin = disc.addComponent<Rotator>();
                     spin.Rotate = true;
                     spin.StartWithRandomRotationOnY = true;

@@ -6,9 +6,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "game/chestroom/ChestHidder.h"
+#include "game/chestroom/CoinBalance.h"
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -53,6 +55,35 @@ TEST_F(ChestRoomTest, OpeningAChestPaysItsRewardAtOnceAndStoresIt) {
     EXPECT_EQ(panel.RewardsLeft().size(), 8u);
     EXPECT_EQ(usableKeys(panel), 2);
     EXPECT_EQ(closed, 0);
+}
+
+TEST_F(ChestRoomTest, TheBalanceShowsTheStoredCoinsAndCountsUpToEachReward) {
+    CurrencyManager::Amount = 120;
+    ChestRoomAdapter& panel = makePanel();
+    panel.Show(nullptr);
+    step(1, kFrame);
+    Pelkin::Meta::RVModules::CoinBalance* balance =
+        panel.gameObject().getComponentInChildren<Pelkin::Meta::RVModules::CoinBalance>();
+    ASSERT_NE(balance, nullptr);
+    const engine::Label& text = *balance->label.get();
+    EXPECT_EQ(text.text(), "120");
+
+    const int reward = panel.RewardsLeft().front().amount;
+    open(chests(panel)[0]);  // the lid opens 0.3 s in; the count has run for a part of its time
+    EXPECT_GT(balance->Shown(), 120);
+    EXPECT_LT(balance->Shown(), 120 + reward) << "counts up rather than jumping";
+    EXPECT_EQ(text.text(), std::to_string(balance->Shown()));
+    waitSeconds(balance->countSeconds);
+    EXPECT_EQ(text.text(), std::to_string(120 + reward));
+    EXPECT_EQ(CurrencyManager::Amount, 120 + reward);
+
+    // Coins earned between visits are not counted again: the next visit opens on the balance as it is.
+    panel.OnNoThanksClicked();
+    waitSeconds(0.5f);
+    CurrencyManager::Amount = 900;
+    panel.Show(nullptr);
+    step(1, kFrame);
+    EXPECT_EQ(text.text(), "900");
 }
 
 TEST_F(ChestRoomTest, SmallAmountsRevealAPictureAndOthersTheirNumber) {
@@ -135,6 +166,13 @@ TEST_F(ChestRoomTest, OutOfKeysOffersAVideoThenNoThanksAndTheVideoRefillsTheKeys
     waitSeconds(3.2f);
     ASSERT_TRUE(no.activeSelf());
     no.getComponent<engine::Button>()->press();
+    EXPECT_EQ(closed, 1) << "the opener is called back as the room starts to leave";
+    EXPECT_FALSE(engine::CanvasGroup::effectAt(panel.transform()).blocksRaycasts) << "taps go through while it fades";
+    step(2, kFrame);
+    EXPECT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_LT(panel.canvasGroup.get()->alpha, 1.f);
+    EXPECT_GT(panel.canvasGroup.get()->alpha, 0.f) << "fading out, not gone in one frame";
+    waitSeconds(ChestRoomAdapter::kCloseSeconds);
     EXPECT_FALSE(panel.gameObject().activeSelf());
     EXPECT_EQ(closed, 1);
 }
@@ -152,8 +190,9 @@ TEST_F(ChestRoomTest, TheLastKeyOnTheLastChestClosesTheRoomASecondLater) {
     waitSeconds(0.4f);
     EXPECT_EQ(closed, 0);
     waitSeconds(0.6f);
-    EXPECT_FALSE(panel.gameObject().activeSelf());
     EXPECT_EQ(closed, 1);
+    waitSeconds(ChestRoomAdapter::kCloseSeconds + 0.05f);
+    EXPECT_FALSE(panel.gameObject().activeSelf());
     waitSeconds(2.f);
     EXPECT_EQ(closed, 1);
 }

@@ -141,7 +141,7 @@ TEST_F(KeyTest, WithoutAPanelTheKeysStayAndNothingOpens) {
     EXPECT_EQ(ChestRoomKeysManager::KeysCount(), 3);
 }
 
-TEST_F(KeyTest, TheBallCollectsAKeyOnceAndItRidesAboveTheBall) {
+TEST_F(KeyTest, TheBallCollectsAKeyOnceAndItRidesBesideTheBall) {
     ChestRoomKeysManager& manager = makeManager();
     int raised = 0;
     manager.onKeyCollected.subscribe([&] { ++raised; });
@@ -164,7 +164,7 @@ TEST_F(KeyTest, TheBallCollectsAKeyOnceAndItRidesAboveTheBall) {
     EXPECT_TRUE(key->particleGetKey.get()->activeSelf());
     EXPECT_FALSE(key->_shadowProjector.get()->activeSelf());
     EXPECT_FALSE(key->keyCollider.get()->enabled());
-    EXPECT_EQ(key->transform().position(), ball.transform().position() + glm::vec3(0.f, 1.f, 0.f));
+    EXPECT_EQ(key->transform().position(), ball.transform().position() + key->rideOffset);
 
     // Back through it: the collider is off, and the key counted once.
     key->keyCollider.get()->setEnabled(true);
@@ -172,7 +172,16 @@ TEST_F(KeyTest, TheBallCollectsAKeyOnceAndItRidesAboveTheBall) {
     roll(ball, 4.f);
     EXPECT_EQ(ChestRoomKeysManager::KeysCount(), 1);
     EXPECT_EQ(raised, 1);
-    EXPECT_EQ(key->transform().position(), ball.transform().position() + glm::vec3(0.f, 1.f, 0.f));
+    EXPECT_EQ(key->transform().position(), ball.transform().position() + key->rideOffset);
+
+    // The ball turned a quarter round the tube (and the camera with it): the key keeps its place beside it.
+    ball.transform().setLocalEulerAngles({0.f, 0.f, 90.f});
+    step(1, kFrame);
+    const glm::vec3 turned{-key->rideOffset.y, key->rideOffset.x, key->rideOffset.z};
+    const glm::vec3 offset = key->transform().position() - ball.transform().position();
+    EXPECT_NEAR(offset.x, turned.x, 1e-4f);
+    EXPECT_NEAR(offset.y, turned.y, 1e-4f);
+    EXPECT_NEAR(offset.z, turned.z, 1e-4f);
 }
 
 TEST_F(KeyTest, AKeyTakenInALostLevelStaysAndThatLevelOffersNoOther) {

@@ -3,7 +3,11 @@
 #include "game/shop/data/Shop.h"
 #include "game/world/SoundManager.h"
 
+#include "game/screens/ScreenStyle.h"
+
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -115,6 +119,7 @@ TEST_F(MenuScreens, SettingsSwitchesAreStoredAndShownAgainAfterAReload) {
     ASSERT_EQ(Calls("RestorePurchases").size(), 1u);
     EXPECT_EQ(Calls("RestorePurchases")[0].arguments["successCallback"], "null");
     Tap("CloseButton");
+    step(30, 1.f / 60.f);
     EXPECT_FALSE(Named("SettingsPanel").activeSelf());
 
     LoadGame();
@@ -127,6 +132,98 @@ TEST_F(MenuScreens, SettingsSwitchesAreStoredAndShownAgainAfterAReload) {
     EXPECT_EQ(Settings::getInt("haptics_on"), 1);
     EXPECT_EQ(Menu()._soundButtonImage->sprite, Menu()._soundOnSprite);
     EXPECT_EQ(Menu()._vibrationButtonImage->sprite, Menu()._vibrationOnSprite);
+}
+
+TEST_F(MenuScreens, SwitchesWearTheAccentWhenOnAndAreGreyedWhenOff) {
+    struct Case {
+        const char* button;
+        engine::ObjectRef<engine::Image> MenuScreen::*face;
+        engine::ObjectRef<engine::Image> MenuScreen::*picture;
+    };
+    const auto grey = [](glm::vec4 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.1f; };
+    for (const Case c :
+         {Case{"SoundButton", &MenuScreen::_soundButtonFace, &MenuScreen::_soundButtonImage},
+          Case{"VibrationButton", &MenuScreen::_vibrationButtonFace, &MenuScreen::_vibrationButtonImage}}) {
+        SCOPED_TRACE(c.button);
+        LoadGame();
+        Tap("SettingsButton");
+        const engine::Image& face = *(Menu().*c.face);
+        const engine::Image& picture = *(Menu().*c.picture);
+        EXPECT_EQ(face.color, ScreenStyle::Purple) << "on: the accent";
+        EXPECT_EQ(picture.color, ScreenStyle::White);
+
+        Tap(c.button);
+        EXPECT_TRUE(grey(face.color)) << "off: greyed";
+        EXPECT_TRUE(grey(picture.color));
+        EXPECT_NE(face.color, ScreenStyle::Field) << "not the plain tile of the other buttons";
+        EXPECT_LT(picture.color.r, 0.75f) << "the picture reads as dimmed on the grey face";
+
+        LoadGame();  // the stored state is painted when the menu opens again
+        EXPECT_TRUE(grey((Menu().*c.face)->color));
+        Tap("SettingsButton");
+        Tap(c.button);
+        EXPECT_EQ((Menu().*c.face)->color, ScreenStyle::Purple);
+    }
+}
+
+TEST_F(MenuScreens, TheSettingsPanelComesAndGoesWithAMotion) {
+    LoadGame();
+    step(30, 1.f / 60.f);
+    Tap("SettingsButton");
+    engine::CanvasGroup& panel = *Menu()._settingsGroup;
+    engine::Transform& card = *Menu()._settingsCard;
+    step(1, 1.f / 60.f);
+    EXPECT_TRUE(Named("SettingsPanel").activeSelf());
+    EXPECT_GT(panel.alpha, 0.f);
+    EXPECT_LT(panel.alpha, 1.f) << "the dim and card fade in";
+    EXPECT_LT(card.localScale().x, 1.f) << "the card grows into place";
+    step(29, 1.f / 60.f);
+    EXPECT_FLOAT_EQ(panel.alpha, 1.f);
+    EXPECT_NEAR(card.localScale().x, 1.f, 1e-4f);
+
+    Tap("CloseButton");
+    step(1, 1.f / 60.f);
+    EXPECT_TRUE(Named("SettingsPanel").activeSelf()) << "still leaving";
+    EXPECT_LT(panel.alpha, 1.f);
+    EXPECT_FALSE(engine::CanvasGroup::effectAt(card).interactable);
+    EXPECT_FALSE(engine::CanvasGroup::effectAt(card).blocksRaycasts) << "a tap meanwhile reaches the menu";
+    step(29, 1.f / 60.f);
+    EXPECT_FALSE(Named("SettingsPanel").activeSelf());
+
+    // Opened again: in one piece, at full size, taking taps.
+    Tap("SettingsButton");
+    step(30, 1.f / 60.f);
+    EXPECT_FLOAT_EQ(panel.alpha, 1.f);
+    EXPECT_TRUE(engine::CanvasGroup::effectAt(card).interactable);
+    Tap("SoundButton");
+    EXPECT_EQ(Settings::getInt("MutePreference"), 1);
+}
+
+TEST_F(MenuScreens, TheMenuSlidesItsPartsInAndAlwaysEndsInPlace) {
+    const std::vector<std::string> parts{"Title", "Level", "PlayButton", "BottomButtons", "SettingsButton"};
+    const auto positions = [&] {
+        std::vector<glm::vec2> at;
+        for (const std::string& name : parts)
+            at.push_back(static_cast<engine::RectTransform*>(Find(Menu().transform(), name))->anchoredPosition());
+        return at;
+    };
+    LoadGame();
+    const std::vector<glm::vec2> first = positions();
+    step(36, 1.f / 60.f);
+    const std::vector<glm::vec2> rest = positions();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(parts[i]);
+        EXPECT_GT(glm::distance(first[i], rest[i]), 20.f) << "came from elsewhere, not in one frame";
+    }
+    // Shown again in the middle of its entrance (the chest room closing, say): it ends where it belongs.
+    step(6, 1.f / 60.f);
+    Menu().Show();
+    step(3, 1.f / 60.f);
+    Menu().Show();
+    step(36, 1.f / 60.f);
+    EXPECT_EQ(positions(), rest);
+    Tap("PlayButton");
+    EXPECT_EQ(Game().GameState, State::RUNNING);
 }
 
 TEST_F(MenuScreens, TheChestRoomOpensFirstAndTheMenuAfterItCloses) {

@@ -1,9 +1,16 @@
 #include "EngineTest.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "game/world/TubeController.h"
 #include "game/world/WorldTemplates.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,6 +96,58 @@ TEST_F(TubeTrack, SkinsReachEverySegmentShownOrHidden) {
     tube->RandomTubeSkins.clear();
     tube->ApplyRandomSkin();
     EXPECT_EQ(tube->CurrentSkin(), before);
+}
+
+TEST_F(TubeTrack, EachSkinTintsTheFogAndTheClearColour) {
+    engine::Camera& camera = GameObject::create("Camera").addComponent<engine::Camera>();
+    std::vector<engine::MaterialPtr> skins{tube->FirstLevelSkin, tube->BonusLevelTubeSkin};
+    skins.insert(skins.end(), tube->RandomTubeSkins.begin(), tube->RandomTubeSkins.end());
+    std::vector<glm::vec3> fogs;
+    for (const engine::MaterialPtr& skin : skins) {
+        SCOPED_TRACE(skin->name);
+        tube->ApplySkin(skin);
+        const glm::vec3 fog = engine::RenderSettings::current().fogColor;
+        EXPECT_EQ(fog, TubeController::FogColorFor(*skin));
+        EXPECT_EQ(camera.clearColor, glm::vec4(fog, 1.f)) << "beyond the haze, the same colour";
+        for (const glm::vec3& other : fogs) EXPECT_GT(glm::distance(fog, other), 0.01f) << "each skin its own haze";
+        fogs.push_back(fog);
+    }
+    // The calm first skin keeps its pale blue haze; the gold and purple bonus skin leaves blue behind.
+    EXPECT_GT(fogs[0].b, fogs[0].r + 0.05f);
+    EXPECT_GT(fogs[1].r, fogs[1].b);
+    EXPECT_GT(glm::distance(fogs[0], fogs[1]), 0.15f);
+}
+
+TEST_F(TubeTrack, TheFogFollowsTheSkinsPictureAndColour) {
+    struct Case {
+        const char* what;
+        glm::vec4 texel;  // the whole picture; alpha 0 means no picture
+        glm::vec4 color;
+        glm::vec3 hue;  // the channel order the fog must keep
+    };
+    for (const Case c :
+         {Case{"red picture", {1.f, 0.f, 0.f, 1.f}, glm::vec4(1.f), {1.f, 0.f, 0.f}},
+          Case{"green picture, blue colour", {0.f, 1.f, 1.f, 1.f}, {0.f, 0.f, 1.f, 1.f}, {0.f, 0.f, 1.f}},
+          Case{"no picture, teal colour", {0.f, 0.f, 0.f, 0.f}, {0.f, 0.7f, 0.7f, 1.f}, {0.f, 1.f, 1.f}}}) {
+        SCOPED_TRACE(c.what);
+        auto skin = engine::Material::make("Plain", engine::ShaderKind::Lit, c.color);
+        if (c.texel.a > 0.f) {
+            std::vector<std::uint8_t> rgba;
+            for (int i = 0; i < 4; ++i)
+                for (const float v : {c.texel.r, c.texel.g, c.texel.b, 1.f})
+                    rgba.push_back(static_cast<std::uint8_t>(v * 255.f));
+            skin->texture = std::make_shared<engine::Texture>("plain", 2, 2, std::move(rgba));
+        }
+        tube->ApplySkin(skin);
+        const glm::vec3 fog = engine::RenderSettings::current().fogColor;
+        for (int ch = 0; ch < 3; ++ch) {
+            EXPECT_LE(fog[ch], 1.f);
+            if (c.hue[ch] > 0.f)
+                EXPECT_GT(fog[ch], 0.7f) << ch;
+            else
+                EXPECT_LT(fog[ch], 0.3f) << ch << ": lifted towards white, but still the skin's hue";
+        }
+    }
 }
 
 TEST_F(TubeTrack, ASkinChosenBeforeAnySegmentExistsDressesTheFirstOnes) {
