@@ -111,7 +111,8 @@ char32_t decodeUtf8(const std::string& s, std::size_t& i) {
 }
 
 FontPtr Font::load(const std::string& name) {
-    // Kept for the process: their glyphs own space in the shared atlas.
+    // Kept for the process: their glyphs own space in the shared atlas. A font that cannot be had is kept as
+    // null, so every label that asks for it does not log it again.
     static std::map<std::string, FontPtr> cache;
     const std::string key = AssetFolder() + "|" + name;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -123,12 +124,16 @@ FontPtr Font::load(const std::string& name) {
                 "Font \"{}\": {}; nor is there a .ttf; the build copies the font package's files into the "
                 "assets",
                 name, file.error);
+            cache[key] = nullptr;
             return nullptr;
         }
         file = std::move(ttf);
     }
     auto source = openGlyphSource(std::move(file.bytes), name, kBaseSize);
-    if (!source) return nullptr;
+    if (!source) {
+        cache[key] = nullptr;
+        return nullptr;
+    }
     auto font = std::make_shared<Font>(name, std::move(source));
     cache[key] = font;
     return font;

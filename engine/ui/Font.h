@@ -68,8 +68,8 @@ public:
     };
 
     /// The font `name` from the shipped assets ("Inter-Bold" reads the asset
-    /// fonts/Inter-Bold.otf, else .ttf); cached; null with an error line naming
-    /// the asset when it is missing or holds no font.
+    /// fonts/Inter-Bold.otf, else .ttf); cached; null when it is missing or holds
+    /// no font, with one error line naming the asset (later calls stay quiet).
     static std::shared_ptr<Font> load(const std::string& name);
     /// A font over a given rasteriser (tests).
     static std::shared_ptr<Font> fromSource(std::string name, std::unique_ptr<GlyphSource> source);

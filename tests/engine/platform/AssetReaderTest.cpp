@@ -102,10 +102,15 @@ TEST_F(AssetReaderTest, AFontThatIsMissingOrCutShortGivesNoFontAndANamedError) {
             continue;
         }
         EXPECT_EQ(log.count(LogLevel::Error, std::string("Font \"") + name + "\""), 1) << name;
+        if (std::string(name) == "Missing") {
+            EXPECT_EQ(log.count(LogLevel::Error, "fonts/Missing.otf"), 1) << "the asset looked for is named";
+        }
     }
+    // Every label asks for its font: a missing one is told once, not once per label.
     LogCapture log;
-    ASSERT_EQ(Font::load("Missing"), nullptr);
-    EXPECT_EQ(log.count(LogLevel::Error, "fonts/Missing.otf"), 1) << "the asset looked for is named";
+    EXPECT_EQ(Font::load("Missing"), nullptr);
+    EXPECT_EQ(Font::load("Half"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
 }  // namespace
