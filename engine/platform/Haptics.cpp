@@ -34,10 +34,12 @@ SDL_Haptic* device() {
         else
             SDL_HapticClose(h);
     }
-    if (s.device)
-        Log::info("Haptics: rumble on \"{}\"", SDL_HapticName(0) ? SDL_HapticName(0) : "device");
-    else
+    if (s.device) {
+        const char* name = SDL_HapticName(SDL_HapticIndex(s.device));  // the one opened, not the first listed
+        Log::info("Haptics: rumble on \"{}\"", name ? name : "device");
+    } else {
         Log::info("Haptics: no rumble device; feedback is silent");
+    }
     return s.device;
 }
 
@@ -95,6 +97,5 @@ std::string Clipboard::text() {
     SDL_free(value);
     return out;
 }
-
 
 }  // namespace engine

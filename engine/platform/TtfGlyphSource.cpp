@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <limits>
 #include <mutex>
 
 namespace engine {
@@ -14,7 +15,9 @@ namespace {
 
 class TtfGlyphSource final : public GlyphSource {
 public:
-    explicit TtfGlyphSource(TTF_Font* font) : font(font) { TTF_SetFontKerning(font, 1); }
+    TtfGlyphSource(TTF_Font* font, std::unique_ptr<const std::string> bytes) : font(font), bytes(std::move(bytes)) {
+        TTF_SetFontKerning(font, 1);
+    }
     ~TtfGlyphSource() override { TTF_CloseFont(font); }
 
     float ascent() const override { return static_cast<float>(TTF_FontAscent(font)); }
@@ -58,11 +61,13 @@ public:
 
 private:
     TTF_Font* font;
+    // FreeType reads the font's tables from these bytes for as long as the font is open.
+    std::unique_ptr<const std::string> bytes;
 };
 
 }  // namespace
 
-std::unique_ptr<GlyphSource> openGlyphSource(const std::string& path, int pixelSize) {
+std::unique_ptr<GlyphSource> openGlyphSource(std::string bytes, const std::string& name, int pixelSize) {
     static std::once_flag once;
     static bool ready = false;
     std::call_once(once, [] {
@@ -70,12 +75,19 @@ std::unique_ptr<GlyphSource> openGlyphSource(const std::string& path, int pixelS
         if (!ready) Log::error("Fonts: SDL_ttf does not start: {}", TTF_GetError());
     });
     if (!ready) return nullptr;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) {
-        Log::error("Font \"{}\" cannot be read: {}", path, TTF_GetError());
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        Log::error("Font \"{}\" is too large to open ({} bytes)", name, bytes.size());
         return nullptr;
     }
-    return std::make_unique<TtfGlyphSource>(font);
+    // On the heap, so the buffer FreeType reads stays where it is when the source takes it.
+    auto held = std::make_unique<const std::string>(std::move(bytes));
+    SDL_RWops* memory = SDL_RWFromConstMem(held->data(), static_cast<int>(held->size()));
+    TTF_Font* font = memory ? TTF_OpenFontRW(memory, 1, pixelSize) : nullptr;
+    if (!font) {
+        Log::error("Font \"{}\" cannot be read ({} bytes): {}", name, held->size(), TTF_GetError());
+        return nullptr;
+    }
+    return std::make_unique<TtfGlyphSource>(font, std::move(held));
 }
 
 }  // namespace engine

@@ -1,12 +1,11 @@
 #include "engine/ui/Font.h"
 
-#include "engine/core/AssetFolder.h"
+#include "engine/core/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiAtlas.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <map>
 
@@ -112,22 +111,32 @@ char32_t decodeUtf8(const std::string& s, std::size_t& i) {
 }
 
 FontPtr Font::load(const std::string& name) {
-    // Kept for the process: their glyphs own space in the shared atlas.
+    // Kept for the process: their glyphs own space in the shared atlas. A font that cannot be had is kept as
+    // null, so every label that asks for it does not log it again.
     static std::map<std::string, FontPtr> cache;
     const std::string key = AssetFolder() + "|" + name;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    for (const char* ext : {".otf", ".ttf"}) {
-        const std::string path = AssetFolder() + "/fonts/" + name + ext;
-        if (!std::filesystem::exists(path)) continue;
-        auto source = openGlyphSource(path, kBaseSize);
-        if (!source) return nullptr;
-        auto font = std::make_shared<Font>(name, std::move(source));
-        cache[key] = font;
-        return font;
+    AssetBytes file = readAsset("fonts/" + name + ".otf");
+    if (!file.ok()) {
+        AssetBytes ttf = readAsset("fonts/" + name + ".ttf");
+        if (!ttf.ok()) {
+            Log::error(
+                "Font \"{}\": {}; nor is there a .ttf; the build copies the font package's files into the "
+                "assets",
+                name, file.error);
+            cache[key] = nullptr;
+            return nullptr;
+        }
+        file = std::move(ttf);
     }
-    Log::error("Font \"{}\": no {}/fonts/{}.otf or .ttf; copy the font package's files into the assets", name,
-               AssetFolder(), name);
-    return nullptr;
+    auto source = openGlyphSource(std::move(file.bytes), name, kBaseSize);
+    if (!source) {
+        cache[key] = nullptr;
+        return nullptr;
+    }
+    auto font = std::make_shared<Font>(name, std::move(source));
+    cache[key] = font;
+    return font;
 }
 
 FontPtr Font::fromSource(std::string name, std::unique_ptr<GlyphSource> source) {

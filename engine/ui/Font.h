@@ -40,9 +40,10 @@ public:
     virtual float kerning(char32_t left, char32_t right) = 0;
 };
 
-/// Opens a font file for rasterising at `pixelSize`; null with an error line
-/// when it cannot be read. Implemented by the platform's font backend.
-std::unique_ptr<GlyphSource> openGlyphSource(const std::string& path, int pixelSize);
+/// Opens a font file's bytes (kept by the source: glyphs are read from them lazily) for rasterising at
+/// `pixelSize`; null with an error line naming `name` when they do not hold a font. Implemented by the
+/// platform's font backend.
+std::unique_ptr<GlyphSource> openGlyphSource(std::string bytes, const std::string& name, int pixelSize);
 
 /// A font turned into signed-distance glyphs in the shared UI atlas, so one
 /// texture draws every size sharply and outlines and shadows cost nothing
@@ -66,8 +67,9 @@ public:
         bool missing = false;
     };
 
-    /// The font `name` from the fonts asset folder ("Inter-Bold" reads
-    /// fonts/Inter-Bold.otf or .ttf); cached; null with an error line when missing.
+    /// The font `name` from the shipped assets ("Inter-Bold" reads the asset
+    /// fonts/Inter-Bold.otf, else .ttf); cached; null when it is missing or holds
+    /// no font, with one error line naming the asset (later calls stay quiet).
     static std::shared_ptr<Font> load(const std::string& name);
     /// A font over a given rasteriser (tests).
     static std::shared_ptr<Font> fromSource(std::string name, std::unique_ptr<GlyphSource> source);

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
-#include "engine/core/AssetFolder.h"
+#include "engine/core/AssetReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -84,7 +84,7 @@ namespace {
 // The authored catalogue, read once per run: the shop keeps pointers into it for the whole run.
 const Pelkin::Shop::ShopCatalogue* Catalogue() {
     static const std::optional<Pelkin::Shop::ShopCatalogue> catalogue =
-        Pelkin::Shop::ShopCatalogue::Load(engine::AssetFolder() + "/data/shop.json");
+        Pelkin::Shop::ShopCatalogue::Load("data/shop.json");
     return catalogue ? &*catalogue : nullptr;
 }
 
@@ -95,10 +95,9 @@ const LevelTables& GameScene::AuthoredTables() {
     // wait on the disk.
     static std::string readFrom;
     static std::optional<LevelTables> read;
-    const std::string path =
-        LevelTablesPath.empty() ? engine::AssetFolder() + "/data/level_tables.json" : LevelTablesPath;
-    if (path != readFrom) {
-        readFrom = path;
+    const std::string path = LevelTablesPath.empty() ? "data/level_tables.json" : LevelTablesPath;
+    if (const std::string from = engine::AssetFolder() + "|" + path; from != readFrom) {
+        readFrom = from;
         read = LevelTables::Load(path);  // a failure is logged with the file's name
     }
     return read ? *read : LevelTables::BuiltIn();

@@ -11,8 +11,8 @@ class UIManager;
 /// four screens and the game flow controller.
 class GameScene {
 public:
-    /// File of the generator's tables; empty means the authored data/level_tables.json of the asset folder. A
-    /// file that cannot be used (logged, naming it) gives the built-in tables.
+    /// Asset of the generator's tables (a name in the asset folder or an absolute path); empty means the
+    /// authored data/level_tables.json. One that cannot be used (logged, naming it) gives the built-in tables.
     static inline std::string LevelTablesPath;
     /// The tables levels are generated from: LevelTablesPath's, read once per path.
     static const LevelTables& AuthoredTables();

@@ -1,5 +1,6 @@
 #include "game/world/LevelTables.h"
 
+#include "engine/core/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Color.h"
 
@@ -8,8 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace {
@@ -160,17 +159,15 @@ std::optional<LevelTables> LevelTables::Parse(const std::string& jsonText, std::
     return std::nullopt;
 }
 
-std::optional<LevelTables> LevelTables::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::error("Level tables: cannot read \"{}\"", path);
+std::optional<LevelTables> LevelTables::Load(const std::string& name) {
+    const engine::AssetBytes file = engine::readAsset(name);
+    if (!file.ok()) {
+        engine::Log::error("Level tables: {}", file.error);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto tables = Parse(text.str(), error);
-    if (!tables) engine::Log::error("Level tables \"{}\": {}", path, error);
+    auto tables = Parse(file.bytes, error);
+    if (!tables) engine::Log::error("Level tables \"{}\": {}", name, error);
     return tables;
 }
 

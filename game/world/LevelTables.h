@@ -28,8 +28,9 @@ struct LevelTables {
     /// Parses and validates authored JSON. On failure returns nothing and puts in `error` what is wrong
     /// and where ("gameplayRows[2].rotation: ...").
     static std::optional<LevelTables> Parse(const std::string& jsonText, std::string& error);
-    /// Reads and parses a file; failures are logged with the file name.
-    static std::optional<LevelTables> Load(const std::string& path);
+    /// Reads and parses the asset `name` ("data/level_tables.json", or an absolute path); failures are logged
+    /// with its name.
+    static std::optional<LevelTables> Load(const std::string& name);
     /// The tables the game ships with, for when the file cannot be read.
     static const LevelTables& BuiltIn();
 };

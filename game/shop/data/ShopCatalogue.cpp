@@ -1,7 +1,7 @@
 #include "game/shop/data/ShopCatalogue.h"
 
+#include "engine/core/AssetReader.h"
 #include "engine/core/Log.h"
-#include "engine/storage/Files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -218,15 +218,15 @@ std::optional<ShopCatalogue> ShopCatalogue::Parse(const std::string& jsonText, s
     return catalogue;
 }
 
-std::optional<ShopCatalogue> ShopCatalogue::Load(const std::string& path) {
-    const auto text = engine::ReadTextFile(path);
-    if (!text) {
-        engine::Log::error("Shop catalogue {} cannot be read", path);
+std::optional<ShopCatalogue> ShopCatalogue::Load(const std::string& name) {
+    const engine::AssetBytes file = engine::readAsset(name);
+    if (!file.ok()) {
+        engine::Log::error("Shop catalogue: {}", file.error);
         return std::nullopt;
     }
     std::string error;
-    auto catalogue = Parse(*text, error);
-    if (!catalogue) engine::Log::error("Shop catalogue {}: {}", path, error);
+    auto catalogue = Parse(file.bytes, error);
+    if (!catalogue) engine::Log::error("Shop catalogue {}: {}", name, error);
     return catalogue;
 }
 

@@ -17,8 +17,9 @@ struct ShopCatalogue {
     /// Parses and validates authored JSON. On failure returns nothing and puts
     /// in `error` what is wrong and where ("items[3].tags[1]: ...").
     static std::optional<ShopCatalogue> Parse(const std::string& jsonText, std::string& error);
-    /// Reads and parses a file; failures are logged with the file name.
-    static std::optional<ShopCatalogue> Load(const std::string& path);
+    /// Reads and parses the asset `name` ("data/shop.json", or an absolute path); failures are logged with
+    /// its name.
+    static std::optional<ShopCatalogue> Load(const std::string& name);
 };
 
 }  // namespace Pelkin::Shop

@@ -34,7 +34,12 @@ KilledRun runAndKill(int delayMs) {
     if (child == 0) {
         ::close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
+#if defined(WENDRIX_PROGRAM_EMULATOR)
+        ::execlp(WENDRIX_PROGRAM_EMULATOR, WENDRIX_PROGRAM_EMULATOR, WENDRIX_SETTINGS_WRITER, fd.c_str(),
+                 static_cast<char*>(nullptr));
+#else
         ::execl(WENDRIX_SETTINGS_WRITER, WENDRIX_SETTINGS_WRITER, fd.c_str(), static_cast<char*>(nullptr));
+#endif
         ::_exit(127);
     }
     ::close(fds[1]);

@@ -199,10 +199,11 @@ TEST_F(GameFlow, LeavingALevelReportsItsEndAndReloadsTheScene) {
         EXPECT_EQ(Settings::getInt("score"), c.storedScore);
         EXPECT_EQ(Settings::getInt("currency"), c.currencyAfter);
 
-        const GameManager* before = GameManager::Instance();
+        // A weak reference, not the address: the new scene's manager may well be built where the old one was.
+        const engine::ObjectRef<GameManager> before = GameManager::Instance();
         step(1);  // the reload happens at the end of the frame
         EXPECT_NE(GameManager::Instance(), nullptr);
-        EXPECT_NE(GameManager::Instance(), before);
+        EXPECT_FALSE(before) << "the old scene's manager is still alive: the scene was not reloaded";
         EXPECT_EQ(Game().GameState, State::MENU);
         EXPECT_EQ(ScoreManager::InLevelGain, 0);
         EXPECT_EQ(CurrencyManager::InLevelGain, 0);
