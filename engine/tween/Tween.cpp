@@ -21,6 +21,7 @@ constexpr std::uint32_t kChunkBits = 8;
 constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 constexpr std::int64_t kMaxLoopsPerStep = 1000;
 constexpr std::size_t kReservedSteps = 16;
+constexpr std::size_t kPrefetchAhead = 8;
 
 enum Flags : unsigned {
     OwnCallbacks = 1,    // the node's own start/update/loop/completion callbacks
@@ -42,7 +43,8 @@ struct EngineState {
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> pendingFree;
     std::vector<ActiveEntry> active;
-    int depth = 0;  // > 0 while tween code (and so possibly a callback) is on the stack
+    int depth = 0;            // > 0 while tween code (and so possibly a callback) is on the stack
+    std::uint64_t kills = 0;  // nodes killed so far: a pass that killed any sweeps its list
     int live = 0;
     bool hooked = false;
 };
@@ -127,6 +129,8 @@ void killNode(std::uint32_t slot, bool fireOnKill) {
     if (n.kind == NodeKind::Free || n.killed) return;
     Scope scope;
     n.killed = true;
+    n.fastReady = false;
+    ++state().kills;
     if (++n.generation == 0) n.generation = 1;
     for (const std::uint32_t child : n.children) killNode(child, false);
     state().pendingFree.push_back(slot);
@@ -510,36 +514,46 @@ void updateAll() {
     const double unscaled = Time::unscaledDeltaTime();
     // Tweens created by callbacks during this pass start on the next frame.
     const std::size_t count = s.active.size();
+    const std::uint64_t killsBefore = s.kills;
     bool stale = false;
     for (std::size_t i = 0; i < count; ++i) {
+        // Recycled slots scatter the nodes: ask for the ones a few entries on
+        // (their state and clock, their values and setter) while this one runs.
+        if (i + kPrefetchAhead < count) {
+            const TweenNode& ahead = TweenEngine::node(s.active[i + kPrefetchAhead].slot);
+            __builtin_prefetch(&ahead);
+            __builtin_prefetch(&ahead.from);
+        }
         const ActiveEntry entry = s.active[i];
         TweenNode& n = TweenEngine::node(entry.slot);
-        if (n.generation != entry.generation || n.killed || n.parent != kNoSlot) {
+        if (n.generation != entry.generation) {
             stale = true;
             continue;
         }
         if (n.hasTarget && !Object::isAlive(n.target)) {
             killNode(entry.slot, false);
+            continue;
+        }
+        // Armed means not killed, paused, completed nor in a sequence: each of
+        // those disarms it.
+        if (n.fastReady) {
+            const double dt = (n.unscaled ? unscaled : scaled) * n.timeScale;
+            if (!(dt > 0.0) || stepPlain(n, dt)) continue;
+        }
+        if (n.killed || n.parent != kNoSlot) {
             stale = true;
             continue;
         }
         if (n.paused || n.completed) continue;
         const double dt = (n.unscaled ? unscaled : scaled) * n.timeScale;
         if (dt > 0.0) {
-            if (n.fastReady && stepPlain(n, dt)) {
-                stale = stale || n.generation != entry.generation;
-                continue;
-            }
             advance(entry.slot, dt);
-            if (n.generation != entry.generation)
-                stale = true;
-            else
-                armPlainPath(n);
+            if (n.generation == entry.generation) armPlainPath(n);
         }
     }
     // Kills made outside this pass (handles, sequences taking a tween) are
     // found on the next pass; most frames remove nothing and skip the sweep.
-    if (!stale) return;
+    if (!stale && s.kills == killsBefore) return;
     std::erase_if(s.active, [](const ActiveEntry& e) {
         const TweenNode& n = TweenEngine::node(e.slot);
         return n.generation != e.generation || n.killed || n.parent != kNoSlot;

@@ -58,19 +58,19 @@ struct alignas(64) TweenNode {
     bool fastReady = false;     // may take the plain path while it stays inside loop fastLoopIndex
     bool fastMirrored = false;  // the plain path's loop is a backward yoyo leg
     std::uint8_t busy = 0;      // inside its own update or jump
-    int loops = 1;              // -1: for ever
-    float delay = 0.f;
-    float duration = 0.f;  // one loop
+    float duration = 0.f;       // one loop
     float timeScale = 1.f;
     ObjectId target;
     std::uint32_t parent = kNoSlot;
-    double position = 0.0;       // time after the delay, over all loops
-    double fastLoopIndex = 0.0;  // the loop the plain path stays in
-    double fastLimit = 0.0;      // the plain path runs only while the new position is below this
+    int loops = 1;           // -1: for ever
+    double position = 0.0;   // time after the delay, over all loops
+    double fastLimit = 0.0;  // the plain path runs only while the new position is below this
 
     glm::vec4 from{0.f}, to{0.f};
     SmallFunction<void(const glm::vec4&)> setter;
+    float delay = 0.f;
     double delayElapsed = 0.0;
+    double fastLoopIndex = 0.0;  // the loop the plain path stays in
     SmallFunction<void()> onUpdate, onStepComplete, onComplete;
     glm::vec4 endValue{0.f};
     SmallFunction<glm::vec4()> getter;
