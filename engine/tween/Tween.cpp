@@ -94,8 +94,8 @@ void resetNode(TweenNode& n) {
     n.rotateMode = RotateMode::Shortest;
     n.ease = Ease::Default;
     n.unscaled = n.paused = n.started = n.completed = n.killed = false;
-    n.fastReady = n.fastMirrored = false;
-    n.fastLoopIndex = n.fastLimit = 0.0;
+    n.fastReady = n.fastMirrored = n.fastSingleLoop = false;
+    n.fastLoopIndex = n.fastLimit = n.fastInvDuration = 0.0;
     n.relative = n.snapping = n.hasTarget = n.targetLost = false;
     n.autoKill = true;
     n.freshLoop = true;
@@ -286,7 +286,8 @@ void applyAt(TweenNode& n, double pos) {
     double local = 0.0;
     const std::int64_t index = loopAt(n, pos, local);
     if (n.loopType == LoopType::Yoyo && (index & 1)) local = n.duration - local;
-    applyProgress(n, static_cast<float>(local / n.duration));
+    // Times the reciprocal, as the plain path does with the one it keeps: both write the same bits.
+    applyProgress(n, static_cast<float>(local * (1.0 / n.duration)));
 }
 
 bool targetGone(TweenNode& n) {
@@ -473,6 +474,8 @@ void armPlainPath(TweenNode& n) {
     n.fastLoopIndex = static_cast<double>(index);
     n.fastLimit = std::min(n.fastLoopIndex * d + d, TweenEngine::fullDuration(n));
     n.fastMirrored = n.loopType == LoopType::Yoyo && (index & 1);
+    n.fastSingleLoop = effectiveLoops(n) == 1;
+    n.fastInvDuration = 1.0 / n.duration;
     n.fastReady = n.position < n.fastLimit;
 }
 
@@ -490,13 +493,13 @@ inline bool stepPlain(TweenNode& n, double dt) {
     if (!(pos < n.fastLimit)) return false;
     const double d = n.duration;
     double local = pos;  // loopAt's single-loop case: pos is inside [0, d)
-    if (n.loops != 1) {
+    if (!n.fastSingleLoop) {
         if (std::floor(pos / d) != n.fastLoopIndex) return false;
         local = std::clamp(pos - n.fastLoopIndex * d, 0.0, d);
     }
     if (n.fastMirrored) local = d - local;
     n.position = pos;
-    const float f = plainEase(n.ease, static_cast<float>(local / d));
+    const float f = plainEase(n.ease, static_cast<float>(local * n.fastInvDuration));
     BusyGuard busy(n);
     if (f == 1.f)
         n.setter(n.to);

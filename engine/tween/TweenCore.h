@@ -53,21 +53,23 @@ struct alignas(64) TweenNode {
     bool relative = false;
     bool snapping = false;
     bool hasTarget = false;
-    bool targetLost = false;    // a child whose target died: skipped from then on
-    bool freshLoop = true;      // a sequence at the start of a loop: callbacks at 0 are due
-    bool fastReady = false;     // may take the plain path while it stays inside loop fastLoopIndex
-    bool fastMirrored = false;  // the plain path's loop is a backward yoyo leg
-    std::uint8_t busy = 0;      // inside its own update or jump
-    float duration = 0.f;       // one loop
+    bool targetLost = false;      // a child whose target died: skipped from then on
+    bool freshLoop = true;        // a sequence at the start of a loop: callbacks at 0 are due
+    bool fastReady = false;       // may take the plain path while it stays inside loop fastLoopIndex
+    bool fastMirrored = false;    // the plain path's loop is a backward yoyo leg
+    std::uint8_t busy = 0;        // inside its own update or jump
+    bool fastSingleLoop = false;  // the plain path's tween has one loop
+    float duration = 0.f;         // one loop
     float timeScale = 1.f;
     ObjectId target;
-    std::uint32_t parent = kNoSlot;
-    int loops = 1;           // -1: for ever
-    double position = 0.0;   // time after the delay, over all loops
-    double fastLimit = 0.0;  // the plain path runs only while the new position is below this
+    double fastInvDuration = 0.0;  // 1 / duration, as every update of the tween computes p
+    double position = 0.0;         // time after the delay, over all loops
+    double fastLimit = 0.0;        // the plain path runs only while the new position is below this
 
     glm::vec4 from{0.f}, to{0.f};
     SmallFunction<void(const glm::vec4&)> setter;
+    std::uint32_t parent = kNoSlot;
+    int loops = 1;  // -1: for ever
     float delay = 0.f;
     double delayElapsed = 0.0;
     double fastLoopIndex = 0.0;  // the loop the plain path stays in
