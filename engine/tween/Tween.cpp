@@ -33,7 +33,10 @@ struct Chunk {
     std::array<TweenNode, kChunkSize> nodes;
 };
 
+// The node's address rides along (chunks never move), so the pass reaches it
+// without looking the slot up.
 struct ActiveEntry {
+    TweenNode* node;
     std::uint32_t slot;
     std::uint32_t generation;
 };
@@ -523,12 +526,12 @@ void updateAll() {
         // Recycled slots scatter the nodes: ask for the ones a few entries on
         // (their state and clock, their values and setter) while this one runs.
         if (i + kPrefetchAhead < count) {
-            const TweenNode& ahead = TweenEngine::node(s.active[i + kPrefetchAhead].slot);
+            const TweenNode& ahead = *s.active[i + kPrefetchAhead].node;
             __builtin_prefetch(&ahead);
             __builtin_prefetch(&ahead.from);
         }
         const ActiveEntry entry = s.active[i];
-        TweenNode& n = TweenEngine::node(entry.slot);
+        TweenNode& n = *entry.node;
         if (n.generation != entry.generation) {
             stale = true;
             continue;
@@ -558,7 +561,7 @@ void updateAll() {
     // found on the next pass; most frames remove nothing and skip the sweep.
     if (!stale && s.kills == killsBefore) return;
     std::erase_if(s.active, [](const ActiveEntry& e) {
-        const TweenNode& n = TweenEngine::node(e.slot);
+        const TweenNode& n = *e.node;
         return n.generation != e.generation || n.killed || n.parent != kNoSlot;
     });
 }
@@ -599,7 +602,7 @@ std::uint32_t TweenEngine::create(NodeKind kind, Object* target) {
         n.hasTarget = true;
         n.target = target->instanceId();
     }
-    if (kind != NodeKind::Callback) s.active.push_back({slot, n.generation});
+    if (kind != NodeKind::Callback) s.active.push_back({&n, slot, n.generation});
     ++s.live;
     return slot;
 }
