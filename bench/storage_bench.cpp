@@ -1,9 +1,12 @@
-// Cost of a durable settings write, of a settings read and of an atomic file save.
+// Cost of a settings write (safe from a kill of the app on return), of the same
+// write synced to the device every time (the yardstick), of the flush made when
+// the app goes to the background, of a settings read and of an atomic file save.
 // Everything happens in a temporary data folder on the same disk as /tmp.
 
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
+#include "engine/storage/SqliteSettingsStore.h"
 
 #include "engine/storage/TempDataFolder.h"
 
@@ -19,6 +22,32 @@ void BM_SettingsSetInt(benchmark::State& state) {
     for (auto _ : state) Settings::setInt("score", ++value);
 }
 BENCHMARK(BM_SettingsSetInt)->Unit(benchmark::kMicrosecond);
+
+// The same write with the log synced on every commit, in a store of its own.
+void BM_SettingsSetIntSyncEveryWrite(benchmark::State& state) {
+    auto opened =
+        SqliteSettingsStore::open(DataFolder() + "settings-every-write.db", SqliteSettingsStore::Sync::EveryWrite);
+    if (!opened.store) {
+        state.SkipWithError(opened.error.c_str());
+        return;
+    }
+    Settings::useStore(std::move(opened.store));
+    int value = 0;
+    for (auto _ : state) Settings::setInt("score", ++value);
+    Settings::close();  // the next bench opens settings.db again
+}
+BENCHMARK(BM_SettingsSetIntSyncEveryWrite)->Unit(benchmark::kMicrosecond);
+
+// A trip to the background after a level's worth of writes: ten sets, then the flush.
+void BM_SettingsTenSetsThenFlush(benchmark::State& state) {
+    Settings::open();
+    int value = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) Settings::setInt("score", ++value);
+        Settings::flushDurably();
+    }
+}
+BENCHMARK(BM_SettingsTenSetsThenFlush)->Unit(benchmark::kMicrosecond);
 
 // About the size of the ad-token's stored lists.
 void BM_SettingsSetString2KB(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // Frame cost of a busy UI screen: 200 labels and 200 images in a grid inside
-// a masked scroll view, laid out and turned into the frame's draw list. The
-// allocs_per_frame counter must read 0 for a steady screen.
+// a masked scroll view, laid out and turned into the frame's draw list, and its
+// layout pass alone. The allocs_per_frame counter must read 0 for a steady screen.
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -144,6 +144,19 @@ void BM_UiCountingScreen200(benchmark::State& state) {
     FrameLoop::shutdown();
 }
 BENCHMARK(BM_UiCountingScreen200)->Unit(benchmark::kMicrosecond);
+
+// The UI's layout pass alone (UiSystem::update) over the same screen: only its
+// grid and fitter do layout work, the 400 labels and images under them none.
+void BM_UiLayoutPass200(benchmark::State& state) {
+    build();
+    FrameLoop::Step(1.f / 60.f);
+    const std::size_t before = allocationCount.load();
+    for (auto _ : state) UiSystem::update();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocationCount.load() - before) / static_cast<double>(state.iterations());
+    FrameLoop::shutdown();
+}
+BENCHMARK(BM_UiLayoutPass200)->Unit(benchmark::kMicrosecond);
 
 void BM_UiRaycast200(benchmark::State& state) {
     build();

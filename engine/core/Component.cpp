@@ -14,6 +14,7 @@ Transform& Component::transform() const { return owner->transform(); }
 void Component::setEnabled(bool enabled) {
     if (isEnabled == enabled) return;
     isEnabled = enabled;
+    detail::noteStructureChange();
     if (!owner->activeInHierarchy() || destroyed) return;
     if (enabled) {
         if (detail::world().constructionDepth > 0 && !awoken) return;  // the scope wakes it

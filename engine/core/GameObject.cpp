@@ -13,6 +13,7 @@ GameObject& GameObject::create(std::string name, Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : SceneManager::activeScene();
     auto* object = new GameObject(std::move(name), scene);
     world().objects.push_back(object);
+    detail::noteStructureChange();
     if (parent) object->objectTransform->setParent(parent, false);
     return *object;
 }
@@ -29,6 +30,7 @@ GameObject::~GameObject() = default;
 void GameObject::setActive(bool active) {
     if (selfActive == active) return;
     selfActive = active;
+    detail::noteStructureChange();
     Lifecycle::refreshHierarchy(*this);
 }
 
@@ -36,6 +38,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
     componentList.push_back(std::move(component));
+    detail::noteStructureChange();
     auto& w = world();
     w.components.push_back(&c);
     if (!hierarchyActive || deleted) return;
@@ -58,6 +61,7 @@ void GameObject::replaceTransform(std::unique_ptr<Transform> transform) {
         transform->parentTransform = parent;
     }
     objectTransform = transform.get();
+    detail::noteStructureChange();
     componentList.front() = std::move(transform);
     objectTransform->onParentChanged(false);
 }

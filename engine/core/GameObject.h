@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -15,6 +16,12 @@ class Scene;
 
 /// A named object in a scene: one transform plus components. Created with
 /// GameObject::create, destroyed with Destroy; the engine owns it.
+namespace detail {
+// Bumped by the engine whenever the scene's structure changes (see GameObject::structureVersion).
+inline std::uint64_t structureCounter = 1;
+inline void noteStructureChange() { ++structureCounter; }
+}  // namespace detail
+
 class GameObject : public Object {
 public:
     /// Makes an active object under `parent` (or a root of the active scene).
@@ -57,6 +64,11 @@ public:
     T& useTransform();
     /// Components in the order they were added; the transform is first.
     const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
+
+    /// Changes whenever any object is made or destroyed, gains or loses a component or its transform, a
+    /// component is enabled or disabled, an object's activity changes, or an object moves in the hierarchy
+    /// (parent or sibling order). Per-frame code keeps what it found by walking the scene until it changes.
+    static std::uint64_t structureVersion() { return detail::structureCounter; }
 
 private:
     friend struct detail::Lifecycle;

@@ -42,6 +42,7 @@ void Lifecycle::refreshHierarchy(GameObject& o) {
     const bool active = o.selfActive && (parent == nullptr || parent->gameObject().hierarchyActive);
     if (active == o.hierarchyActive) return;
     o.hierarchyActive = active;
+    noteStructureChange();
     World& w = world();
     // Index loops: hooks may add components or children while we walk.
     for (std::size_t i = 0; i < o.componentList.size(); ++i) {
@@ -191,6 +192,7 @@ void Lifecycle::destroyHooksTree(GameObject& o) {
 }
 
 void Lifecycle::deleteTree(GameObject& o) {
+    noteStructureChange();
     // Memory goes only in compact(), so every pointer in the world's lists
     // stays readable (and flagged destroyed) until the lists are cleaned.
     World& w = world();
@@ -208,6 +210,7 @@ void Lifecycle::destroyComponentNow(Component& c) {
     if (c.destroyed) return;
     disable(c, true);
     c.destroyed = true;
+    noteStructureChange();
     if (c.routineCount > 0) RoutineScheduler::stopAllOwnedBy(c);
     if (c.awoken) c.OnDestroy();
     auto& list = c.owner->componentList;

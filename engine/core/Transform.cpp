@@ -105,6 +105,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     detachFromParent();
     parentTransform = parent;
     if (parent) parent->childList.push_back(this);
+    detail::noteStructureChange();
 
     if (keepWorldPose) {
         setPosition(worldPosition);
@@ -126,6 +127,7 @@ void Transform::detachFromParent() {
     auto& siblings = parentTransform->childList;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parentTransform = nullptr;
+    detail::noteStructureChange();
 }
 
 int Transform::siblingIndex() const {
@@ -140,6 +142,7 @@ void Transform::setSiblingIndex(int index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + clamped, this);
+    detail::noteStructureChange();
 }
 
 void Transform::setAsLastSibling() {

@@ -11,6 +11,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/GlUiRenderer.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiSystem.h"
 
@@ -112,6 +113,17 @@ void pauseForQuit() {
     if (!s.started || s.quitting) return;
     s.quitting = true;
     updatePause();
+    Settings::flushDurably();
+}
+
+// The OS may end a backgrounded app without warning, and the phone may then run out of power: everything set
+// until now, including what the pause just saved, goes onto the device itself. Also when the app was paused
+// already (focus lost first), since that pause did not flush.
+void enterBackground() {
+    Shell& s = shell();
+    s.background = true;
+    updatePause();
+    Settings::flushDurably();
 }
 
 void rebuildContext() {
@@ -279,8 +291,7 @@ void Application::handleEvent(const void* sdlEvent) {
             s.quit = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            s.background = true;
-            updatePause();
+            enterBackground();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             s.background = false;
@@ -392,6 +403,7 @@ void Application::shutdown() {
     // Components go first, while the context is current, so the GPU copies of
     // their meshes and textures are freed in the context that owns them.
     FrameLoop::shutdown();
+    Settings::flushDurably();  // what components stored while being destroyed
     Audio::shutDown();
     Haptics::close();
     if (TextInput::backend() == &sdlTextInput()) TextInput::setBackend(nullptr);
@@ -426,8 +438,12 @@ bool Application::saveScreenshot(const std::string& path) {
 
 void Application::simulateBackground(bool inBackground) {
     Shell& s = shell();
-    s.background = inBackground;
-    if (!inBackground) s.minimized = false;
+    if (inBackground) {
+        enterBackground();
+        return;
+    }
+    s.background = false;
+    s.minimized = false;
     updatePause();
 }
 

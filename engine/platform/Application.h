@@ -32,8 +32,9 @@ struct AppConfig {
 /// resuming sends OnApplicationPause(false) once; quitting (SDL_QUIT, the
 /// window closed, requestQuit, or shutdown of a loop that never quit) sends
 /// the same OnApplicationPause(true) unless the app is paused already, and
-/// nothing resumes after it. A GL context found lost on resume is made again
-/// and every GL object rebuilt.
+/// nothing resumes after it. Going to the background and quitting then flush
+/// Settings onto the device (Settings::flushDurably). A GL context found lost
+/// on resume is made again and every GL object rebuilt.
 class Application {
 public:
     /// Opens the window, GL context and device for `config.mode`; false (with
@@ -71,7 +72,8 @@ public:
     /// resume; every GL object is rebuilt from its CPU copy. For tests.
     static void simulateContextLoss();
     /// The app goes to the background (true) or comes back (false) as on the phone's will-enter-background
-    /// and did-enter-foreground events: fingers are dropped and OnApplicationPause follows. runFrame runs no
+    /// and did-enter-foreground events: fingers are dropped, OnApplicationPause follows and going away flushes
+    /// Settings onto the device. runFrame runs no
     /// frame while it is away; a caller that steps FrameLoop itself (automation) skips them.
     static void simulateBackground(bool inBackground);
     /// Called with the new state each time the app pauses or resumes, before OnApplicationPause goes out

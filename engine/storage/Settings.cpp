@@ -264,6 +264,13 @@ void Settings::deleteAll() {
     s.reported.clear();
 }
 
+bool Settings::flushDurably() {
+    State& s = state();
+    std::lock_guard lock(s.storeMutex);
+    if (!s.opened.load(std::memory_order_relaxed)) return true;
+    return s.store->sync();
+}
+
 void Settings::open() { ensureOpen(state()); }
 
 void Settings::close() {

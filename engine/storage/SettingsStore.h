@@ -12,7 +12,8 @@ using SettingValue = std::variant<int, float, std::string>;
 using SettingValues = std::unordered_map<std::string, SettingValue>;
 
 /// Where Settings keeps its values. Settings serialises every call and keeps the in-memory copy; a store only
-/// has to make each change durable before it returns. Desktop and Android use the SQLite store (Android
+/// has to make each change survive a crash or kill of the app before it returns, and every change so far survive
+/// a power cut when sync() returns. Desktop and Android use the SQLite store (Android
 /// compiles SQLite's sources in), tests and a folder that cannot be written use the memory store.
 class SettingsStore {
 public:
@@ -25,6 +26,8 @@ public:
     virtual bool erase(const std::string& key) = 0;
     /// Removes every key; false (with an error line) on failure.
     virtual bool eraseAll() = 0;
+    /// Makes every change made so far survive a power cut; false (with an error line) on failure.
+    virtual bool sync() { return true; }
     /// True when values survive the process.
     virtual bool persistent() const = 0;
 };

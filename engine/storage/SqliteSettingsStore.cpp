@@ -2,10 +2,14 @@
 
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -97,12 +101,12 @@ int readAll(sqlite3* db, const std::string& path, SettingValues& values) {
 
 }  // namespace
 
-SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& path) {
+SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& path, Sync sync) {
     OpenResult result;
     sqlite3* raw = nullptr;
     // The facade serialises every call, so SQLite's own per-connection mutex would only cost time.
-    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                               nullptr);
+    int code =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(raw, path));
     auto failAs = [&](int failedCode, Failure failure) {
         result.failure = failure;
@@ -123,11 +127,15 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& pat
     if (journalMode != "wal")
         Log::warning("Settings: {} cannot use WAL here (journal mode {}); writes stay durable but slower", path,
                      journalMode);
-    // FULL syncs the log on every commit: a value is on disk, not just in the OS cache, when put() returns.
+    // NORMAL writes each commit to the log without syncing it: the kernel holds it once put() returns, so a crash
+    // or kill of the app loses nothing, and a write costs a few microseconds instead of a device flush. What a
+    // power cut could take is closed by sync() when the app goes to the background or quits.
     std::string ignored;
-    if ((code = queryText(raw, "PRAGMA synchronous=FULL", ignored)) != SQLITE_OK) return failOn(code);
-    if ((code = queryText(raw, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-                          ignored)) != SQLITE_OK)
+    const char* syncPragma = sync == Sync::EveryWrite ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if ((code = queryText(raw, syncPragma, ignored)) != SQLITE_OK) return failOn(code);
+    if ((code =
+             queryText(raw, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                       ignored)) != SQLITE_OK)
         return failOn(code);
 
     std::string check;
@@ -175,8 +183,8 @@ bool SqliteSettingsStore::step(sqlite3_stmt* statement, const char* what, const 
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (code == SQLITE_DONE) return true;
-    Log::error("Settings: cannot {} \"{}\" in {}: {}; the value lasts only until the app closes", what, key,
-               filePath, describe(db, code));
+    Log::error("Settings: cannot {} \"{}\" in {}: {}; the value lasts only until the app closes", what, key, filePath,
+               describe(db, code));
     return false;
 }
 
@@ -202,5 +210,27 @@ bool SqliteSettingsStore::erase(const std::string& key) {
 }
 
 bool SqliteSettingsStore::eraseAll() { return step(eraseAllStatement, "delete", "every key"); }
+
+bool SqliteSettingsStore::sync() {
+    // TRUNCATE copies every commit into the database, syncs it and empties the log, so the database file alone
+    // holds everything (a log that a power cut tore cannot take anything with it).
+    int logFrames = 0;
+    int copied = 0;
+    const int code = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
+    bool ok = code == SQLITE_OK;
+    if (!ok)
+        Log::error("Settings: cannot checkpoint {}: {}; the latest values may not survive a power cut", filePath,
+                   describe(db, code));
+    // The database's own name must be on the device too (a store created in this run).
+    const std::string::size_type slash = filePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : filePath.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        Log::error("Settings: cannot sync the folder {}: {}", folder, std::strerror(errno));
+        ok = false;
+    }
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
 
 }  // namespace engine

@@ -10,7 +10,10 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-/// Settings in one SQLite file in WAL mode with full sync, so each change is on disk when put() returns.
+/// Settings in one SQLite file in WAL mode. By default (`Sync::Normal`) a change is in the write-ahead log, in the
+/// OS's hands, when put() returns: it survives the app crashing or being killed; sync() checkpoints the log into
+/// the database and syncs both to the device, so a power cut after it loses nothing. `Sync::EveryWrite` syncs the
+/// log on every change instead (a yardstick for benchmarks, or a tool that must not lose a change to a power cut).
 /// One table, `settings(key TEXT PRIMARY KEY, value)`; the value's storage class is its type (INTEGER int,
 /// REAL float, TEXT string; NULL is a NaN float, since SQLite stores NaN as NULL). Not thread-safe on its own.
 class SqliteSettingsStore final : public SettingsStore {
@@ -28,9 +31,15 @@ public:
         std::string error;
     };
 
+    /// When a change reaches the device itself.
+    enum class Sync {
+        Normal,      ///< at sync() (and whenever SQLite checkpoints on its own); a kill of the app loses nothing
+        EveryWrite,  ///< before each put/erase returns
+    };
+
     /// Opens or creates the store at `path`, checks it and reads every value; never moves or deletes anything.
     /// Waits at most a few tens of milliseconds for another process's lock, so a caller can retry briefly.
-    static OpenResult open(const std::string& path);
+    static OpenResult open(const std::string& path, Sync sync = Sync::Normal);
 
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
@@ -41,6 +50,7 @@ public:
     bool put(const std::string& key, const SettingValue& value) override;
     bool erase(const std::string& key) override;
     bool eraseAll() override;
+    bool sync() override;
     bool persistent() const override { return true; }
 
     /// The file this store lives in.

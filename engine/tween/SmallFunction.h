@@ -49,9 +49,10 @@ public:
     R operator()(Args... args) { return invoker(storage, std::forward<Args>(args)...); }
 
 private:
-    alignas(std::max_align_t) unsigned char storage[Capacity];
+    // The call pointer first: a small capture then shares its cache line.
     R (*invoker)(void*, Args...) = nullptr;
     void (*destroyer)(void*) = nullptr;
+    alignas(std::max_align_t) unsigned char storage[Capacity];
 };
 
 }  // namespace engine

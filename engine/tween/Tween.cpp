@@ -21,6 +21,7 @@ constexpr std::uint32_t kChunkBits = 8;
 constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
 constexpr std::int64_t kMaxLoopsPerStep = 1000;
 constexpr std::size_t kReservedSteps = 16;
+constexpr std::size_t kPrefetchAhead = 8;
 
 enum Flags : unsigned {
     OwnCallbacks = 1,    // the node's own start/update/loop/completion callbacks
@@ -32,7 +33,10 @@ struct Chunk {
     std::array<TweenNode, kChunkSize> nodes;
 };
 
+// The node's address rides along (chunks never move), so the pass reaches it
+// without looking the slot up.
 struct ActiveEntry {
+    TweenNode* node;
     std::uint32_t slot;
     std::uint32_t generation;
 };
@@ -42,15 +46,17 @@ struct EngineState {
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> pendingFree;
     std::vector<ActiveEntry> active;
-    int depth = 0;  // > 0 while tween code (and so possibly a callback) is on the stack
+    int depth = 0;            // > 0 while tween code (and so possibly a callback) is on the stack
+    std::uint64_t kills = 0;  // nodes killed so far: a pass that killed any sweeps its list
     int live = 0;
     bool hooked = false;
 };
 
-EngineState& state() {
-    static EngineState s;
-    return s;
-}
+// Constant-initialised, so the per-frame pass pays no guard check for it on
+// every node it looks up.
+constinit EngineState gState;
+
+EngineState& state() { return gState; }
 
 void flushPendingFree();
 
@@ -91,6 +97,8 @@ void resetNode(TweenNode& n) {
     n.rotateMode = RotateMode::Shortest;
     n.ease = Ease::Default;
     n.unscaled = n.paused = n.started = n.completed = n.killed = false;
+    n.fastReady = n.fastMirrored = n.fastSingleLoop = false;
+    n.fastLoopIndex = n.fastLimit = n.fastInvDuration = 0.0;
     n.relative = n.snapping = n.hasTarget = n.targetLost = false;
     n.autoKill = true;
     n.freshLoop = true;
@@ -124,6 +132,8 @@ void killNode(std::uint32_t slot, bool fireOnKill) {
     if (n.kind == NodeKind::Free || n.killed) return;
     Scope scope;
     n.killed = true;
+    n.fastReady = false;
+    ++state().kills;
     if (++n.generation == 0) n.generation = 1;
     for (const std::uint32_t child : n.children) killNode(child, false);
     state().pendingFree.push_back(slot);
@@ -279,7 +289,8 @@ void applyAt(TweenNode& n, double pos) {
     double local = 0.0;
     const std::int64_t index = loopAt(n, pos, local);
     if (n.loopType == LoopType::Yoyo && (index & 1)) local = n.duration - local;
-    applyProgress(n, static_cast<float>(local / n.duration));
+    // Times the reciprocal, as the plain path does with the one it keeps: both write the same bits.
+    applyProgress(n, static_cast<float>(local * (1.0 / n.duration)));
 }
 
 bool targetGone(TweenNode& n) {
@@ -441,6 +452,67 @@ void advance(std::uint32_t slot, double dt) {
     gotoPosition(slot, n.position + dt, OwnCallbacks | InnerCallbacks | AutoKill);
 }
 
+// The plain path: a started value tween with no update callback, outside any
+// sequence, moving inside one loop. Such a frame only writes a new value (no
+// callback is due: start, loop boundaries and the end all go the full way), so
+// it skips the general machinery. It computes exactly what gotoPosition would;
+// every handle call that changes a tween disarms it until its next full update.
+void armPlainPath(TweenNode& n) {
+    n.fastReady = false;
+    if (n.kind != NodeKind::Tweener || n.parent != kNoSlot || !n.started || n.completed || n.killed || n.busy) return;
+    switch (n.valueKind) {
+        case ValueKind::Float:
+        case ValueKind::Vec2:
+        case ValueKind::Vec3:
+        case ValueKind::Vec4:
+        case ValueKind::Euler:
+            break;
+        default:
+            return;
+    }
+    if (n.onUpdate || !(n.duration > 0.f) || n.delayElapsed < n.delay) return;
+    double local = 0.0;
+    const std::int64_t index = loopAt(n, n.position, local);
+    const double d = n.duration;
+    n.fastLoopIndex = static_cast<double>(index);
+    n.fastLimit = std::min(n.fastLoopIndex * d + d, TweenEngine::fullDuration(n));
+    n.fastMirrored = n.loopType == LoopType::Yoyo && (index & 1);
+    n.fastSingleLoop = effectiveLoops(n) == 1;
+    n.fastInvDuration = 1.0 / n.duration;
+    n.fastReady = n.position < n.fastLimit;
+}
+
+inline float plainEase(Ease ease, float p) {
+    if (ease != Ease::Default && ease != Ease::OutQuad && ease != Ease::Linear) return evaluateEase(ease, p);
+    if (!(p > 0.f)) return 0.f;
+    if (p >= 1.f) return 1.f;
+    return ease == Ease::Linear ? p : p * (2.f - p);
+}
+
+// One frame of an armed tween; false when the step leaves its loop (the full
+// update takes over then).
+inline bool stepPlain(TweenNode& n, double dt) {
+    const double pos = n.position + dt;
+    if (!(pos < n.fastLimit)) return false;
+    const double d = n.duration;
+    double local = pos;  // loopAt's single-loop case: pos is inside [0, d)
+    if (!n.fastSingleLoop) {
+        if (std::floor(pos / d) != n.fastLoopIndex) return false;
+        local = std::clamp(pos - n.fastLoopIndex * d, 0.0, d);
+    }
+    if (n.fastMirrored) local = d - local;
+    n.position = pos;
+    const float f = plainEase(n.ease, static_cast<float>(local * n.fastInvDuration));
+    BusyGuard busy(n);
+    if (f == 1.f)
+        n.setter(n.to);
+    else if (f == 0.f)
+        n.setter(n.from);
+    else
+        n.setter(n.from + (n.to - n.from) * f);
+    return true;
+}
+
 void updateAll() {
     EngineState& s = state();
     Scope scope;
@@ -448,16 +520,33 @@ void updateAll() {
     const double unscaled = Time::unscaledDeltaTime();
     // Tweens created by callbacks during this pass start on the next frame.
     const std::size_t count = s.active.size();
+    const std::uint64_t killsBefore = s.kills;
     bool stale = false;
     for (std::size_t i = 0; i < count; ++i) {
+        // Recycled slots scatter the nodes: ask for the ones a few entries on
+        // (their state and clock, their values and setter) while this one runs.
+        if (i + kPrefetchAhead < count) {
+            const TweenNode& ahead = *s.active[i + kPrefetchAhead].node;
+            __builtin_prefetch(&ahead);
+            __builtin_prefetch(&ahead.from);
+        }
         const ActiveEntry entry = s.active[i];
-        TweenNode& n = TweenEngine::node(entry.slot);
-        if (n.generation != entry.generation || n.killed || n.parent != kNoSlot) {
+        TweenNode& n = *entry.node;
+        if (n.generation != entry.generation) {
             stale = true;
             continue;
         }
         if (n.hasTarget && !Object::isAlive(n.target)) {
             killNode(entry.slot, false);
+            continue;
+        }
+        // Armed means not killed, paused, completed nor in a sequence: each of
+        // those disarms it.
+        if (n.fastReady) {
+            const double dt = (n.unscaled ? unscaled : scaled) * n.timeScale;
+            if (!(dt > 0.0) || stepPlain(n, dt)) continue;
+        }
+        if (n.killed || n.parent != kNoSlot) {
             stale = true;
             continue;
         }
@@ -465,14 +554,14 @@ void updateAll() {
         const double dt = (n.unscaled ? unscaled : scaled) * n.timeScale;
         if (dt > 0.0) {
             advance(entry.slot, dt);
-            stale = stale || n.generation != entry.generation;
+            if (n.generation == entry.generation) armPlainPath(n);
         }
     }
     // Kills made outside this pass (handles, sequences taking a tween) are
     // found on the next pass; most frames remove nothing and skip the sweep.
-    if (!stale) return;
+    if (!stale && s.kills == killsBefore) return;
     std::erase_if(s.active, [](const ActiveEntry& e) {
-        const TweenNode& n = TweenEngine::node(e.slot);
+        const TweenNode& n = *e.node;
         return n.generation != e.generation || n.killed || n.parent != kNoSlot;
     });
 }
@@ -513,7 +602,7 @@ std::uint32_t TweenEngine::create(NodeKind kind, Object* target) {
         n.hasTarget = true;
         n.target = target->instanceId();
     }
-    if (kind != NodeKind::Callback) s.active.push_back({slot, n.generation});
+    if (kind != NodeKind::Callback) s.active.push_back({&n, slot, n.generation});
     ++s.live;
     return slot;
 }
@@ -552,6 +641,7 @@ TweenNode* callbackOwner(std::uint32_t slot, std::uint32_t generation) {
         Log::warning("a tween's callbacks cannot be replaced while they run; ignored");
         return nullptr;
     }
+    if (n) n->fastReady = false;
     return n;
 }
 
@@ -564,10 +654,17 @@ namespace {
 
 TweenNode* findNode(std::uint32_t slot, std::uint32_t generation) { return TweenEngine::find(slot, generation); }
 
+// A handle about to change its tween: the plain path's cached loop no longer holds.
+TweenNode* findToChange(std::uint32_t slot, std::uint32_t generation) {
+    TweenNode* n = TweenEngine::find(slot, generation);
+    if (n) n->fastReady = false;
+    return n;
+}
+
 }  // namespace
 
 TweenNode* TweenHandle::editable(const char* what) const {
-    TweenNode* n = findNode(slot, generation);
+    TweenNode* n = findToChange(slot, generation);
     if (n && n->parent != detail::kNoSlot) {
         Log::warning("a tween inside a sequence cannot be {} on its own; control the sequence", what);
         return nullptr;
@@ -679,7 +776,7 @@ void TweenHandle::gotoEnd() {
 
 template <typename Self>
 Self& BasicTween<Self>::setDelay(float seconds) {
-    if (TweenNode* n = findNode(slot, generation)) {
+    if (TweenNode* n = findToChange(slot, generation)) {
         if (!(seconds >= 0.f) || !std::isfinite(seconds)) {
             Log::warning("tween delay {} is not a finite non-negative number; using 0", seconds);
             seconds = 0.f;
@@ -694,13 +791,13 @@ Self& BasicTween<Self>::setDelay(float seconds) {
 
 template <typename Self>
 Self& BasicTween<Self>::setEase(Ease ease) {
-    if (TweenNode* n = findNode(slot, generation)) n->ease = ease;
+    if (TweenNode* n = findToChange(slot, generation)) n->ease = ease;
     return static_cast<Self&>(*this);
 }
 
 template <typename Self>
 Self& BasicTween<Self>::setLoops(int loops, LoopType type) {
-    if (TweenNode* n = findNode(slot, generation)) {
+    if (TweenNode* n = findToChange(slot, generation)) {
         if (n->parent != detail::kNoSlot) {
             // The sequence measured its duration with the loops it had.
             Log::warning("the loops of a tween already in a sequence cannot change; ignored");
@@ -715,13 +812,13 @@ Self& BasicTween<Self>::setLoops(int loops, LoopType type) {
 
 template <typename Self>
 Self& BasicTween<Self>::setUnscaledTime(bool unscaled) {
-    if (TweenNode* n = findNode(slot, generation)) n->unscaled = unscaled;
+    if (TweenNode* n = findToChange(slot, generation)) n->unscaled = unscaled;
     return static_cast<Self&>(*this);
 }
 
 template <typename Self>
 Self& BasicTween<Self>::setTimeScale(float scale) {
-    if (TweenNode* n = findNode(slot, generation)) {
+    if (TweenNode* n = findToChange(slot, generation)) {
         if (!(scale >= 0.f) || !std::isfinite(scale)) {
             Log::warning("tween time scale {} is not a finite non-negative number; using 0", scale);
             scale = 0.f;
@@ -733,7 +830,7 @@ Self& BasicTween<Self>::setTimeScale(float scale) {
 
 template <typename Self>
 Self& BasicTween<Self>::setAutoKill(bool autoKill) {
-    if (TweenNode* n = findNode(slot, generation)) n->autoKill = autoKill;
+    if (TweenNode* n = findToChange(slot, generation)) n->autoKill = autoKill;
     return static_cast<Self&>(*this);
 }
 
@@ -741,7 +838,7 @@ template class BasicTween<Tween>;
 template class BasicTween<Sequence>;
 
 Tween& Tween::setRelative(bool relative) {
-    if (TweenNode* n = findNode(slot, generation)) {
+    if (TweenNode* n = findToChange(slot, generation)) {
         if (n->started) Log::warning("setRelative after the tween started has no effect");
         n->relative = relative;
     }

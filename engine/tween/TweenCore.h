@@ -34,7 +34,10 @@ inline constexpr std::uint32_t kNoSlot = 0xffffffffu;
 enum class NodeKind : std::uint8_t { Free, Tweener, Sequence, Callback };
 enum class ValueKind : std::uint8_t { None, Float, Vec2, Vec3, Vec4, Euler, Quat, Punch, Shake };
 
-struct TweenNode {
+// Laid out for the per-frame pass: everything a plain running tween reads and
+// writes on a frame (state, clock, its two end values and its setter) sits in
+// the node's first two cache lines; set-up and rare callbacks come after.
+struct alignas(64) TweenNode {
     std::uint32_t generation = 1;
     NodeKind kind = NodeKind::Free;
     ValueKind valueKind = ValueKind::None;
@@ -50,27 +53,32 @@ struct TweenNode {
     bool relative = false;
     bool snapping = false;
     bool hasTarget = false;
-    bool targetLost = false;  // a child whose target died: skipped from then on
-    bool freshLoop = true;    // a sequence at the start of a loop: callbacks at 0 are due
-    std::uint8_t busy = 0;    // inside its own update or jump
-    int loops = 1;            // -1: for ever
-    float delay = 0.f;
-    float duration = 0.f;  // one loop
+    bool targetLost = false;      // a child whose target died: skipped from then on
+    bool freshLoop = true;        // a sequence at the start of a loop: callbacks at 0 are due
+    bool fastReady = false;       // may take the plain path while it stays inside loop fastLoopIndex
+    bool fastMirrored = false;    // the plain path's loop is a backward yoyo leg
+    std::uint8_t busy = 0;        // inside its own update or jump
+    bool fastSingleLoop = false;  // the plain path's tween has one loop
+    float duration = 0.f;         // one loop
     float timeScale = 1.f;
-    double delayElapsed = 0.0;
-    double position = 0.0;  // time after the delay, over all loops
     ObjectId target;
-    std::uint32_t parent = kNoSlot;
-    double childStart = 0.0;  // place in the parent's timeline
+    double fastInvDuration = 0.0;  // 1 / duration, as every update of the tween computes p
+    double position = 0.0;         // time after the delay, over all loops
+    double fastLimit = 0.0;        // the plain path runs only while the new position is below this
 
-    // What every update touches comes first; set-up and rare callbacks after.
     glm::vec4 from{0.f}, to{0.f};
     SmallFunction<void(const glm::vec4&)> setter;
+    std::uint32_t parent = kNoSlot;
+    int loops = 1;  // -1: for ever
+    float delay = 0.f;
+    double delayElapsed = 0.0;
+    double fastLoopIndex = 0.0;  // the loop the plain path stays in
     SmallFunction<void()> onUpdate, onStepComplete, onComplete;
     glm::vec4 endValue{0.f};
     SmallFunction<glm::vec4()> getter;
     SmallFunction<void()> onStart, onKill;
 
+    double childStart = 0.0;              // place in the parent's timeline
     std::vector<std::uint32_t> children;  // sorted by childStart, stable
     double lastInsert = 0.0;
 

@@ -13,45 +13,65 @@ glm::vec2 anchorFraction(TextAnchor a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-glm::vec2 preferredSizeOf(const RectTransform& child) {
-    glm::vec2 size = child.size();
-    const auto& list = child.gameObject().components();
+namespace {
+
+const LayoutSource* layoutSourceOf(const GameObject& object) {
+    const auto& list = object.components();
     for (std::size_t i = 1; i < list.size(); ++i)
         if (UiComponent* u = asUi(list[i].get()); u && u->enabled())
-            if (const LayoutSource* s = u->asLayoutSource()) {
-                size = s->preferredLayoutSize();
-                break;
-            }
-    if (const auto* e = findUi<LayoutElement>(child.gameObject(), UiComponent::LayoutElementRole)) {
+            if (const LayoutSource* s = u->asLayoutSource()) return s;
+    return nullptr;
+}
+
+glm::vec2 preferredFrom(const RectTransform& child, const LayoutSource* source, const LayoutElement* e) {
+    glm::vec2 size = source ? source->preferredLayoutSize() : child.size();
+    if (e) {
         if (e->preferredWidth >= 0.f) size.x = e->preferredWidth;
         if (e->preferredHeight >= 0.f) size.y = e->preferredHeight;
     }
     return size;
 }
 
-namespace {
-
-float flexibleOf(const RectTransform& child, int axis) {
-    const auto* e = findUi<LayoutElement>(child.gameObject(), UiComponent::LayoutElementRole);
-    if (!e) return -1.f;
-    return axis == 0 ? e->flexibleWidth : e->flexibleHeight;
-}
-
 }  // namespace
+
+glm::vec2 preferredSizeOf(const RectTransform& child) {
+    return preferredFrom(child, layoutSourceOf(child.gameObject()),
+                         findUi<LayoutElement>(child.gameObject(), UiComponent::LayoutElementRole));
+}
 
 RectTransform& LayoutGroup::ownRect() const { return static_cast<RectTransform&>(transform()); }
 
 const std::vector<RectTransform*>& LayoutGroup::layoutChildren() const {
+    const std::uint64_t now = GameObject::structureVersion();
+    if (candidatesSeenAt != now) {
+        candidatesSeenAt = now;
+        candidates.clear();
+        for (Transform* t : transform().children()) {
+            auto* r = dynamic_cast<RectTransform*>(t);
+            if (!r || !r->gameObject().activeSelf()) continue;
+            candidates.push_back({r, findUi<LayoutElement>(r->gameObject(), UiComponent::LayoutElementRole),
+                                  layoutSourceOf(r->gameObject())});
+        }
+    }
     childCache.clear();
-    for (Transform* t : transform().children()) {
-        auto* r = dynamic_cast<RectTransform*>(t);
-        if (!r || !r->gameObject().activeSelf()) continue;
-        if (const auto* e = findUi<LayoutElement>(r->gameObject(), UiComponent::LayoutElementRole);
-            e && e->ignoreLayout)
-            continue;
-        childCache.push_back(r);
+    laidOut.clear();
+    for (const ChildInfo& c : candidates) {
+        if (c.element && c.element->ignoreLayout) continue;
+        childCache.push_back(c.rect);
+        laidOut.push_back(&c);
     }
     return childCache;
+}
+
+glm::vec2 LayoutGroup::preferredSizeOfChild(std::size_t i) const {
+    const ChildInfo& c = *laidOut[i];
+    return preferredFrom(*c.rect, c.source, c.element);
+}
+
+float LayoutGroup::flexibleOfChild(std::size_t i, int axis) const {
+    const LayoutElement* e = laidOut[i]->element;
+    if (!e) return -1.f;
+    return axis == 0 ? e->flexibleWidth : e->flexibleHeight;
 }
 
 void LayoutGroup::placeChild(RectTransform& child, int axis, float position, float size) {
@@ -74,8 +94,8 @@ void LayoutGroup::placeChild(RectTransform& child, int axis, float position, flo
 glm::vec2 AxisLayoutGroup::preferredLayoutSize() const {
     const auto& kids = layoutChildren();
     glm::vec2 total(0.f);
-    for (RectTransform* k : kids) {
-        const glm::vec2 p = preferredSizeOf(*k);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const glm::vec2 p = preferredSizeOfChild(i);
         total[axis] += p[axis];
         total[1 - axis] = std::max(total[1 - axis], p[1 - axis]);
     }
@@ -97,21 +117,23 @@ void AxisLayoutGroup::applyLayout() {
 
     float used = spacing * static_cast<float>(kids.size() - 1);
     float flexTotal = 0.f;
-    for (RectTransform* k : kids) {
-        used += control[axis] ? preferredSizeOf(*k)[axis] : k->size()[axis];
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        RectTransform* k = kids[i];
+        used += control[axis] ? preferredSizeOfChild(i)[axis] : k->size()[axis];
         if (control[axis]) {
-            const float f = flexibleOf(*k, axis);
+            const float f = flexibleOfChild(i, axis);
             flexTotal += f > 0.f ? f : (expand[axis] ? 1.f : 0.f);
         }
     }
     const float surplus = inner[axis] - used;
     float pos = start[axis];
     if (surplus > 0.f && flexTotal <= 0.f) pos += surplus * align[axis];
-    for (RectTransform* k : kids) {
-        const glm::vec2 pref = preferredSizeOf(*k);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        RectTransform* k = kids[i];
+        const glm::vec2 pref = preferredSizeOfChild(i);
         float along = control[axis] ? pref[axis] : k->size()[axis];
         if (control[axis] && surplus > 0.f && flexTotal > 0.f) {
-            const float f = flexibleOf(*k, axis);
+            const float f = flexibleOfChild(i, axis);
             along += surplus * (f > 0.f ? f : (expand[axis] ? 1.f : 0.f)) / flexTotal;
         }
         placeChild(*k, axis, pos, along);
@@ -171,10 +193,10 @@ void GridLayoutGroup::applyLayout() {
 
 void ContentSizeFitter::apply() {
     auto& r = static_cast<RectTransform&>(transform());
-    const LayoutSource* source = nullptr;
-    const auto& list = gameObject().components();
-    for (std::size_t i = 1; i < list.size() && !source; ++i)
-        if (UiComponent* u = asUi(list[i].get()); u && u->enabled()) source = u->asLayoutSource();
+    if (sourceSeenAt != GameObject::structureVersion()) {
+        sourceSeenAt = GameObject::structureVersion();
+        source = layoutSourceOf(gameObject());
+    }
     if (!source) return;
     const glm::vec2 preferred = source->preferredLayoutSize();
     if (fitWidth && std::abs(r.size().x - preferred.x) > 1e-3f) r.setSizeWithCurrentAnchors(0, preferred.x);

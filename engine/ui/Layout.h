@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -73,11 +74,25 @@ protected:
     RectTransform& ownRect() const;
     /// The active, laid-out children in sibling order (reuses a member list).
     const std::vector<RectTransform*>& layoutChildren() const;
+    /// preferredSizeOf(layoutChildren()[i]), from what the last layoutChildren() found.
+    glm::vec2 preferredSizeOfChild(std::size_t i) const;
+    /// The flexible share of layoutChildren()[i] along `axis` (negative: unset).
+    float flexibleOfChild(std::size_t i, int axis) const;
     /// Puts a child at `position` from the top-left inner corner along `axis`
     /// (y grows downwards) with `size`.
     static void placeChild(RectTransform& child, int axis, float position, float size);
 
 private:
+    // What a child brings to the layout; found again only after the scene's structure changed, while the
+    // values behind the pointers (an element's sizes, a label's text) are read afresh on every use.
+    struct ChildInfo {
+        RectTransform* rect;
+        const LayoutElement* element;
+        const LayoutSource* source;
+    };
+    mutable std::vector<ChildInfo> candidates;  // active rectangle children
+    mutable std::vector<const ChildInfo*> laidOut;
+    mutable std::uint64_t candidatesSeenAt = 0;
     mutable std::vector<RectTransform*> childCache;
 };
 
@@ -135,6 +150,10 @@ public:
     bool fitHeight = true;
     void apply();
     void fitRect() override { apply(); }
+
+private:
+    const LayoutSource* source = nullptr;  // found again after the scene's structure changed
+    std::uint64_t sourceSeenAt = 0;
 };
 
 /// Runs the layouts of a subtree at once, without waiting for the frame's pass.

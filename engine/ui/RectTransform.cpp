@@ -10,8 +10,12 @@ RectTransform& RectTransform::create(std::string name, Transform* parent) {
 }
 
 UiRect RectTransform::parentRect() const {
-    if (const auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return {};
+    const std::uint64_t now = GameObject::structureVersion();
+    if (parentSeenAt != now) {
+        parentRectTransform = dynamic_cast<const RectTransform*>(parent());
+        parentSeenAt = now;
+    }
+    return parentRectTransform ? parentRectTransform->rect() : UiRect{};
 }
 
 glm::vec2 RectTransform::referencePoint(const UiRect& p) const {

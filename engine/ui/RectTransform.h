@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -93,6 +94,10 @@ private:
     glm::vec2 reference{0.f};
     glm::vec2 appliedSize{100.f};
     glm::vec2 appliedPivot{0.5f};
+    // The parent as a rectangle (null when it has none), found again only
+    // after the scene's structure changed: size() asks for it many times a frame.
+    mutable const RectTransform* parentRectTransform = nullptr;
+    mutable std::uint64_t parentSeenAt = 0;
 };
 
 }  // namespace engine

@@ -34,8 +34,28 @@ struct PointerSlot {
     ObjectRef<Component> dragHandler;
 };
 
+// The layout work under one layer, in walk order (an object's fitters, then its
+// groups, then its children). Only objects with layout components take part, so
+// a frame never visits the labels and images of a subtree without any; the
+// list is found again only after the scene's structure changed.
+struct LayoutPlan {
+    Canvas* layer = nullptr;
+    std::uint64_t seenAt = 0;
+    std::vector<UiComponent*> steps;
+};
+
 struct UiState {
     glm::ivec2 screen{1080, 1920};
+    std::vector<LayoutPlan> plans;
+    // Each registered canvas with its rectangle and whether it is a root, as of
+    // `canvasesSeenAt` (0: the list changed).
+    struct CanvasInfo {
+        Canvas* canvas;
+        RectTransform* rect;
+        bool root;
+    };
+    std::vector<CanvasInfo> canvasInfo;
+    std::uint64_t canvasesSeenAt = 0;
     std::vector<Canvas*> canvases;
     std::vector<Canvas*> layers;
     UiRenderBackend* backend = nullptr;
@@ -51,6 +71,17 @@ UiState& ui() {
 }
 
 int layerCanvasCount();
+
+const std::vector<UiState::CanvasInfo>& canvasInfo() {
+    UiState& s = ui();
+    if (s.canvasesSeenAt != GameObject::structureVersion()) {
+        s.canvasesSeenAt = GameObject::structureVersion();
+        s.canvasInfo.clear();
+        for (Canvas* c : s.canvases)
+            s.canvasInfo.push_back({c, dynamic_cast<RectTransform*>(&c->transform()), c->isRootCanvas()});
+    }
+    return s.canvasInfo;
+}
 
 // What the walk carries down the hierarchy.
 struct WalkState {
@@ -80,8 +111,9 @@ glm::vec4 screenBounds(const RectTransform& r) {
 void collectLayers() {
     UiState& s = ui();
     s.layers.clear();
-    for (Canvas* c : s.canvases)
-        if (c->isActiveAndEnabled() && (c->overrideSorting || c->isRootCanvas())) s.layers.push_back(c);
+    for (const UiState::CanvasInfo& info : canvasInfo())
+        if (info.canvas->isActiveAndEnabled() && (info.canvas->overrideSorting || info.root))
+            s.layers.push_back(info.canvas);
     // Insertion sort: stable, and no scratch buffer.
     for (std::size_t i = 1; i < s.layers.size(); ++i)
         for (std::size_t j = i; j > 0; --j) {
@@ -215,6 +247,35 @@ void raycastTree(const Transform& t, const glm::mat4& parent, WalkState state, b
     for (Transform* kid : t.children()) raycastTree(*kid, world, child, false, point, hit);
 }
 
+void collectLayoutSteps(const Transform& t, std::vector<UiComponent*>& steps) {
+    const GameObject& object = t.gameObject();
+    if (!object.activeInHierarchy()) return;
+    const auto& list = object.components();
+    for (const auto role : {UiComponent::FitterRole, UiComponent::LayoutGroupRole})
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            UiComponent* u = asUi(list[i].get());
+            if (u && u->enabled() && (u->uiRole() & role)) steps.push_back(u);
+        }
+    for (const Transform* kid : t.children()) collectLayoutSteps(*kid, steps);
+}
+
+void runLayoutPlan(LayoutPlan& plan, Canvas& layer) {
+    const std::uint64_t now = GameObject::structureVersion();
+    if (plan.layer != &layer || plan.seenAt != now) {
+        plan.layer = &layer;
+        plan.seenAt = now;
+        plan.steps.clear();
+        collectLayoutSteps(layer.transform(), plan.steps);
+    }
+    for (UiComponent* u : plan.steps) {
+        if (u->uiRole() & UiComponent::FitterRole)
+            u->fitRect();
+        else
+            static_cast<LayoutGroup*>(u)->applyLayout();
+    }
+}
+
+// The full walk, for a subtree laid out on request.
 void layoutTree(Transform& t) {
     GameObject& object = t.gameObject();
     if (!object.activeInHierarchy()) return;
@@ -300,11 +361,13 @@ void UiSystem::registerCanvas(Canvas& canvas) {
     UiState& s = ui();
     installHooks();
     if (std::find(s.canvases.begin(), s.canvases.end(), &canvas) == s.canvases.end()) s.canvases.push_back(&canvas);
+    s.canvasesSeenAt = 0;
 }
 
 void UiSystem::unregisterCanvas(Canvas& canvas) {
     auto& list = ui().canvases;
     list.erase(std::remove(list.begin(), list.end(), &canvas), list.end());
+    ui().canvasesSeenAt = 0;
 }
 
 void UiSystem::update() {
@@ -312,10 +375,10 @@ void UiSystem::update() {
     const glm::vec2 screen(s.screen);
     const UiRect safe = SafeArea::rectFor(screen);
     const UiRect whole{0.f, 0.f, screen.x, screen.y};
-    for (Canvas* c : s.canvases) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        auto* r = dynamic_cast<RectTransform*>(&c->transform());
-        if (!r) continue;
+    for (const UiState::CanvasInfo& info : canvasInfo()) {
+        Canvas* c = info.canvas;
+        RectTransform* r = info.rect;
+        if (!r || !info.root || !c->isActiveAndEnabled()) continue;
         const UiRect& area = c->fitSafeArea ? safe : whole;
         const float scale = c->scaleFactorFor(area.size());
         c->appliedScale = scale;
@@ -327,7 +390,8 @@ void UiSystem::update() {
         r->setLocalPosition(glm::vec3(area.center(), 0.f));
     }
     collectLayers();
-    for (Canvas* layer : s.layers) layoutTree(layer->transform());
+    if (s.plans.size() < s.layers.size()) s.plans.resize(s.layers.size());
+    for (std::size_t i = 0; i < s.layers.size(); ++i) runLayoutPlan(s.plans[i], *s.layers[i]);
 }
 
 void UiSystem::buildDrawList(UiDrawList& out) {

@@ -10,6 +10,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/TempDataFolder.h"
 #include "engine/ui/InputField.h"
 
 #include <SDL.h>
@@ -27,6 +29,17 @@ std::string pauseLog;
 class PauseProbe : public Component {
 protected:
     void OnApplicationPause(bool paused) override { pauseLog += paused ? "pause " : "resume "; }
+};
+
+// Saves on every pause, as the game's stores do.
+class PauseSaver : public Component {
+public:
+    int saves = 0;
+
+protected:
+    void OnApplicationPause(bool paused) override {
+        if (paused) Settings::setInt("saved", ++saves);
+    }
 };
 
 // Asks to quit from inside a frame, as a game's quit button would.
@@ -238,6 +251,51 @@ TEST_F(ApplicationTest, QuittingSendsOnePauseAndNothingResumesAfterIt) {
             Application::shutdown();
         }
         EXPECT_EQ(pauseLog, c.expected);
+    }
+}
+
+TEST_F(ApplicationTest, GoingAwayPutsWhatThePauseSavedOntoTheDevice) {
+    // Read back from the database file without its log: what a power cut right after would leave.
+    const struct {
+        std::string story;
+        std::function<void()> goAway;
+        int saved;  // the value of "saved" the file alone must hold (0: none)
+    } cases[] = {
+        {"to the background", [] { feed(app(SDL_APP_WILLENTERBACKGROUND)); }, 1},
+        {"to the background after losing focus",
+         [] {
+             feed(window(SDL_WINDOWEVENT_FOCUS_LOST));
+             feed(app(SDL_APP_WILLENTERBACKGROUND));
+         },
+         1},
+        {"to the background on request", [] { Application::simulateBackground(true); }, 1},
+        {"the system's quit",
+         [] {
+             feed(app(SDL_QUIT));
+             Application::runFrame(0.1f);
+         },
+         1},
+        {"a loop that stops without a quit", [] { Application::shutdown(); }, 1},
+        {"focus lost only: no trip away", [] { feed(window(SDL_WINDOWEVENT_FOCUS_LOST)); }, 0},
+    };
+    AppConfig config;
+    config.mode = RunMode::Headless;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.story);
+        Application::shutdown();
+        TempDataFolder temp;
+        ASSERT_TRUE(Application::start(config));
+        GameObject::create("Saver").addComponent<PauseSaver>();
+        ASSERT_TRUE(Application::runFrame(0.1f));
+        c.goAway();
+        const SettingValues alone = valuesInDatabaseFileAlone();
+        if (c.saved == 0) {
+            EXPECT_EQ(alone.count("saved"), 0u);
+        } else {
+            ASSERT_EQ(alone.count("saved"), 1u);
+            EXPECT_EQ(std::get<int>(alone.at("saved")), c.saved);
+        }
+        Application::shutdown();
     }
 }
 

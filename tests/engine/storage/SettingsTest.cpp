@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <thread>
 
@@ -27,11 +28,20 @@ protected:
 
 TEST_F(SettingsTest, EachTypeRoundTripsThroughTheDisk) {
     const int ints[] = {0, 1, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-    const float floats[] = {0.1f, -0.f, 1e-45f, std::numeric_limits<float>::max(), -3.5f,
-                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+    const float floats[] = {0.1f,
+                            -0.f,
+                            1e-45f,
+                            std::numeric_limits<float>::max(),
+                            -3.5f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()};
-    const std::string strings[] = {"", "YOU", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\x89", std::string("nul\0inside", 10),
-                                   "'); DROP TABLE settings; --", std::string(200000, 'x'),
+    const std::string strings[] = {"",
+                                   "YOU",
+                                   "\xC3\xA9t\xC3\xA9 \xF0\x9F\x8E\x89",
+                                   std::string("nul\0inside", 10),
+                                   "'); DROP TABLE settings; --",
+                                   std::string(200000, 'x'),
                                    R"([{"Id":"a","Cpm":null}])"};
     auto store = [&] {
         for (std::size_t i = 0; i < std::size(ints); ++i) Settings::setInt("int" + std::to_string(i), ints[i]);
@@ -168,6 +178,34 @@ TEST_F(SettingsTest, UnusableStoredValuesGiveTheDefaultWithAWarningNamingTheKey)
     }
 }
 
+TEST_F(SettingsTest, FlushingPutsEverythingIntoTheDatabaseFileItself) {
+    LogCapture log;
+    Settings::setInt("before", 1);
+    Settings::setString("name", "YOU");
+    Settings::deleteKey("before");
+    Settings::setFloat("level", 2.5f);
+    // Until the flush the latest changes live in the write-ahead log only (safe from a kill, not a power cut).
+    EXPECT_EQ(valuesInDatabaseFileAlone().count("level"), 0u);
+
+    EXPECT_TRUE(Settings::flushDurably());
+    const SettingValues alone = valuesInDatabaseFileAlone();
+    EXPECT_EQ(alone.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(alone.at("name")), "YOU");
+    EXPECT_EQ(std::get<float>(alone.at("level")), 2.5f);
+    EXPECT_EQ(std::filesystem::file_size(DataFolder() + "settings.db-wal"), 0u);  // emptied, not just copied
+    // The store goes on as before.
+    Settings::setInt("after", 3);
+    Settings::reopen();
+    EXPECT_EQ(Settings::getInt("after"), 3);
+    EXPECT_EQ(log.lines().size(), 0u);
+
+    // Nothing open, or values in memory only: nothing to flush.
+    Settings::close();
+    EXPECT_TRUE(Settings::flushDurably());
+    Settings::useStore(std::make_unique<MemorySettingsStore>());
+    EXPECT_TRUE(Settings::flushDurably());
+}
+
 TEST_F(SettingsTest, DeletesAreDurable) {
     for (const char* key : {"a", "b", "c"}) Settings::setInt(key, 1);
     Settings::deleteKey("b");
@@ -229,8 +267,10 @@ TEST_F(SettingsTest, TwoWritersAndAReaderStayConsistent) {
         for (int i = 1; i <= kWrites; ++i) {
             Settings::setInt(counter, i);
             Settings::setString(text, std::to_string(i));
-            if (i % 50 == 0) Settings::deleteKey("scratch");
-            else Settings::setFloat("scratch", static_cast<float>(i));
+            if (i % 50 == 0)
+                Settings::deleteKey("scratch");
+            else
+                Settings::setFloat("scratch", static_cast<float>(i));
         }
         writersDone.fetch_add(1);
     };

@@ -2,6 +2,7 @@
 
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Settings.h"
+#include "engine/storage/SqliteSettingsStore.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,3 +46,19 @@ public:
 private:
     std::optional<std::string> previous;
 };
+
+/// What `settings.db` in DataFolder() holds without its write-ahead log: what a power cut would leave if the
+/// log had not reached the device. Read from a copy of the file alone, so the open store is not disturbed.
+inline engine::SettingValues valuesInDatabaseFileAlone() {
+    std::string copy = (std::filesystem::temp_directory_path() / "wendrix-db-alone-XXXXXX").string();
+    if (!::mkdtemp(copy.data())) std::abort();
+    std::error_code failed;
+    std::filesystem::copy_file(engine::DataFolder() + "settings.db", copy + "/settings.db", failed);
+    engine::SettingValues values;
+    if (!failed) {
+        auto opened = engine::SqliteSettingsStore::open(copy + "/settings.db");
+        if (opened.store) values = opened.store->loadAll();
+    }
+    std::filesystem::remove_all(copy, failed);
+    return values;
+}
