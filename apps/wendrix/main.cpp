@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "game/adtoken/KivSdkRegistration.h"
 #include "game/scenes/GameScene.h"
@@ -89,10 +90,13 @@ int main(int argc, char** argv) {
     }
     // The publisher SDK starts with the app; its debug menu (F1) and ad overlays draw above the game.
     // The ad network's bridge joins the SDK's mediation start-up, so it must be registered first.
-    Pelkin::KIV::RegisterKivWithSdk();
-    Gravlet::Initialize();
-    if (recording) recorder.AttachSdk();
-    SdkDebugMenu::Install();
+    {
+        TracePhase phase("sdk start");
+        Pelkin::KIV::RegisterKivWithSdk();
+        Gravlet::Initialize();
+        if (recording) recorder.AttachSdk();
+        SdkDebugMenu::Install();
+    }
     if (options.sandbox) {
         sandbox::registerScene();
         SceneManager::loadSceneNow(sandbox::kSceneName);
@@ -111,6 +115,7 @@ int main(int argc, char** argv) {
         if (!more) break;
         ++frame;
     }
+    Trace::mark(fmt::format("frame {} done", frame));
     if (recording && !recorder.Finish(options.record)) status = 1;
     if (!options.screenshot.empty()) {
         if (Application::saveScreenshot(options.screenshot))

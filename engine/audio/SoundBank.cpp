@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 #include <array>
 #include <memory>
@@ -158,6 +159,7 @@ Bank& bank() {
 void SoundBank::synthesize() {
     Bank& b = bank();
     if (!b.clips.empty()) return;
+    TracePhase phase("sound synthesis");
     b.clips.reserve(b.recipes.size());
     for (const ClipRecipe& recipe : b.recipes) {
         b.clips.push_back(engine::synthesize(recipe));

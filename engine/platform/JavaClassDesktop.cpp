@@ -4,6 +4,8 @@
 
 #include "engine/platform/JavaClassJni.h"
 
+#include "engine/core/Trace.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -47,6 +49,7 @@ std::vector<std::string> libjvmCandidates() {
 }
 
 EmbeddedVm startVm() {
+    TracePhase phase("jvm start");
     EmbeddedVm result;
     void* library = nullptr;
     for (const std::string& path : libjvmCandidates()) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/UiAtlas.h"
 
 #include <algorithm>
@@ -119,6 +120,8 @@ FontPtr Font::load(const std::string& name) {
     for (const char* ext : {".otf", ".ttf"}) {
         const std::string path = AssetFolder() + "/fonts/" + name + ext;
         if (!std::filesystem::exists(path)) continue;
+        const std::string phaseName = "font " + name;
+        TracePhase phase(phaseName);
         auto source = openGlyphSource(path, kBaseSize);
         if (!source) return nullptr;
         auto font = std::make_shared<Font>(name, std::move(source));

@@ -5,6 +5,7 @@
 #include "engine/core/AssetFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
@@ -138,6 +139,8 @@ void GameScene::Build() {
     light.transform().setLocalEulerAngles({55.f, -25.f, 0.f});
     light.addComponent<engine::Light>().intensity = 0.45f;
 
+    // Each part is a phase of WENDRIX_TRACE's start-up log.
+    std::optional<engine::TracePhase> phase(std::in_place, "scene/sound");
     // The sound service outlives scene loads; a second one would remove itself, so make it only once.
     if (!SoundManager::Instance()) {
         if (!engine::SoundBank::has("coin")) engine::SoundBank::synthesize();
@@ -145,26 +148,34 @@ void GameScene::Build() {
         sound.addComponent<engine::AudioSource>();
         FeedbackTemplates::AssignSounds(sound.addComponent<SoundManager>());
     }
+    phase.emplace("scene/skins");
     WorldTemplates::RegisterSkinObjects();
 
     // The shop before the ball: the ball dresses itself from the shop's selection.
+    phase.emplace("scene/shop");
     ShopManager* shop = AddShop();
 
     // The ball first: the tube follows it from its own set-up on.
+    phase.emplace("scene/player");
     PlayerController& player = WorldTemplates::BuildPlayer();
     WorldTemplates::BuildCamera(player);
+    phase.emplace("scene/tube");
     WorldTemplates::AssignTube(GameObject::create("Tube").addComponent<TubeController>());
     // Keys for the chest room: the manager exists before the level asks it for a key.
+    phase.emplace("scene/keys");
     using namespace Pelkin::Meta::RVModules;
     KeyBuilder::AssignDefaults(GameObject::create("ChestRoomKeys").addComponent<ChestRoomKeysManager>());
     engine::Instantiate(KeyBuilder::KeyCanvasTemplate(), nullptr);
+    phase.emplace("scene/level");
     WorldTemplates::AssignLevelData(GameObject::create("Level").addComponent<LevelManager>(), AuthoredTables());
     FeedbackTemplates::AssignEffects(GameObject::create("FXPool").addComponent<FXPoolManager>());
 
+    phase.emplace("scene/screens");
     LinkScreens();
     UIManager& screens = ScreenBuilders::BuildScreens();
     if (shop) BuildShopScreen(*shop, screens);
     RewardWidgets::BuildRewardAnimator();
+    phase.reset();
 
     auto& game = GameObject::create("GameManager").addComponent<GameManager>();
     game._playerScoreDisplay = &WorldTemplates::BuildPlayerScoreDisplay(player).gameObject();

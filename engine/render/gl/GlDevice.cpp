@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
 
@@ -79,6 +80,8 @@ struct GlDevice::Impl {
     GLsizeiptr dynamicCapacity = 0;
     GLuint glyphVao = 0, glyphBuffer = 0;
     GLsizeiptr glyphCapacity = 0;
+    // Fences of the last two submitted frames, oldest first.
+    GLsync inFlight[2] = {nullptr, nullptr};
 
     void createAll() {
         programsOk = lit.link(glsl::meshVertex, glsl::litFragment) &&
@@ -125,6 +128,7 @@ struct GlDevice::Impl {
     }
 
     void forgetAll() {
+        inFlight[0] = inFlight[1] = nullptr;
         meshes.clear();
         textures.clear();
         targets.clear();
@@ -134,6 +138,8 @@ struct GlDevice::Impl {
     }
 
     void deleteAll() {
+        for (GLsync& fence : inFlight)
+            if (fence) glDeleteSync(fence);
         for (auto& [id, m] : meshes) deleteMesh(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t);
         for (auto& [id, t] : targets) deleteTarget(t);
@@ -196,6 +202,10 @@ struct GlDevice::Impl {
     GLuint textureFor(const Texture& texture) {
         GLuint& t = textures[texture.id()];
         if (t != 0) return t;
+        const std::string phaseName =
+            Trace::enabled() ? fmt::format("gl texture {} {}x{}", texture.name(), texture.width(), texture.height())
+                             : std::string();
+        TracePhase phase(phaseName);
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -440,6 +450,17 @@ void GlDevice::contextLost() {
 }
 
 void GlDevice::finish() { glFinish(); }
+
+void GlDevice::frameSubmitted() {
+    GLsync(&fences)[2] = impl->inFlight;
+    if (fences[0]) {
+        // The frame before last must be done before a third is queued behind it.
+        glClientWaitSync(fences[0], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(fences[0]);
+    }
+    fences[0] = fences[1];
+    fences[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 unsigned GlDevice::colorTextureOf(const RenderTexture& target) {
     GpuTarget* t = impl->targetFor(target);
