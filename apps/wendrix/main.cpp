@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/JavaClass.h"
 #include "game/adtoken/KivSdkRegistration.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoaderScene.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     MainThread::markCurrentThread();
+    // A run that asks for the ad network's Java plugin gets its VM started beside the window and GL set-up.
+    JavaClass::startInBackground();
     AppConfig config;
     config.mode = options.mode;
     if (!Application::start(config)) {

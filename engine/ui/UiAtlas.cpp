@@ -64,12 +64,9 @@ void UiAtlas::flush() {
     ensureWhite();
     AtlasState& a = atlas();
     if (!a.dirty && a.texture) return;
-    std::vector<std::uint8_t> rgba(a.alpha.size() * 4);
-    for (std::size_t i = 0; i < a.alpha.size(); ++i) {
-        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-        rgba[i * 4 + 3] = a.alpha[i];
-    }
-    a.texture = std::make_shared<Texture>("ui-atlas", kWidth, kHeight, std::move(rgba));
+    // One channel: a quarter of the bytes to keep and upload, and no mipmaps (the distance field's edge stays
+    // sharp under the linear filter at the sizes labels are drawn).
+    a.texture = std::make_shared<Texture>("ui-atlas", kWidth, kHeight, a.alpha, TextureFormat::Alpha8);
     a.dirty = false;
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 
 /// One texture shared by every font's glyphs, the icon set and a white block,
 /// so text, icons, shapes and plain colours draw in one batch. Texels hold a
-/// distance field in alpha (white colour). Space is handed out once and kept
+/// distance field in alpha (white colour), one channel. Space is handed out once and kept
 /// for the process; the texture is rebuilt between frames after changes.
 class UiAtlas {
 public:

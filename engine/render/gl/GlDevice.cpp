@@ -7,9 +7,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -80,6 +82,8 @@ struct GlDevice::Impl {
     GLsizeiptr dynamicCapacity = 0;
     GLuint glyphVao = 0, glyphBuffer = 0;
     GLsizeiptr glyphCapacity = 0;
+    // Two halves of the mipmap levels being averaged (kept, so uploads allocate only when pictures grow).
+    std::vector<std::uint8_t> mipScratch[2];
     // Fences of the last two submitted frames, oldest first.
     GLsync inFlight[2] = {nullptr, nullptr};
 
@@ -209,14 +213,52 @@ struct GlDevice::Impl {
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture.pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        if (texture.format() == TextureFormat::Alpha8) {
+            // One byte a texel, read as white with that alpha, so shaders sample it as they would RGBA.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width(), texture.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                         texture.pixels().data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        } else {
+            uploadWithMipmaps(texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         return t;
+    }
+
+    // The levels are averaged here rather than by glGenerateMipmap, which a software driver runs as a draw
+    // with a program of its own that it compiles first: a tenth of a second at start-up for a small picture.
+    void uploadWithMipmaps(const Texture& texture) {
+        int w = texture.width(), h = texture.height();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels().data());
+        const std::uint8_t* source = texture.pixels().data();
+        for (int level = 1; w > 1 || h > 1; ++level) {
+            const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+            std::vector<std::uint8_t>& to = mipScratch[level % 2];
+            to.resize(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4u);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        const auto at = [&](int sx, int sy) {
+                            sx = std::min(sx, w - 1);
+                            sy = std::min(sy, h - 1);
+                            return static_cast<int>(source[(static_cast<std::size_t>(sy) * w + sx) * 4u + c]);
+                        };
+                        const int sum =
+                            at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                        to[(static_cast<std::size_t>(y) * nw + x) * 4u + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                    }
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, to.data());
+            source = to.data();
+            w = nw;
+            h = nh;
+        }
     }
 
     GpuTarget* targetFor(const RenderTexture& target) {
