@@ -74,8 +74,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     MainThread::markCurrentThread();
-    // A run that asks for the ad network's Java plugin gets its VM started beside the window and GL set-up.
+    // A run that asks for the ad network's Java plugin gets its VM started beside the window and GL set-up;
+    // so are the game's sounds and skin pictures.
     JavaClass::startInBackground();
+    if (!options.sandbox) GameScene::PrepareContent();
     AppConfig config;
     config.mode = options.mode;
     if (!Application::start(config)) {

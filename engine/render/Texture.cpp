@@ -27,6 +27,23 @@ Texture::~Texture() {
     if (auto* listener = detail::gpuResourceListener()) listener->textureDestroyed(textureId);
 }
 
+void Texture::changed(int firstRow, int lastRow) {
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, h - 1);
+    if (firstRow > lastRow) return;
+    ++changes;
+    if (changedRows.x > changedRows.y)
+        changedRows = {firstRow, lastRow};
+    else
+        changedRows = {std::min(changedRows.x, firstRow), std::max(changedRows.y, lastRow)};
+}
+
+glm::ivec2 Texture::takeChangedRows() const {
+    const glm::ivec2 rows = changedRows;
+    changedRows = {1, 0};
+    return rows;
+}
+
 glm::vec4 Texture::texel(int x, int y) const {
     x = std::clamp(x, 0, w - 1);
     y = std::clamp(y, 0, h - 1);

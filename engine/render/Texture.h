@@ -35,6 +35,15 @@ public:
     TextureFormat format() const { return pixelFormat; }
     /// The texels, tightly packed in format().
     const std::vector<std::uint8_t>& pixels() const { return rgba; }
+    /// The texels for writing in place (the UI atlas adds glyphs); say which rows changed with changed().
+    std::vector<std::uint8_t>& editPixels() { return rgba; }
+    /// Rows `firstRow` to `lastRow` were written: the device uploads them again before the next draw with it.
+    void changed(int firstRow, int lastRow);
+    /// Counts the changes (0 for a texture never changed), so the device knows its copy is old.
+    std::uint32_t version() const { return changes; }
+    /// The rows changed since the last call, as (first, last), and forgets them; first > last when none.
+    /// For the device's upload.
+    glm::ivec2 takeChangedRows() const;
     /// The texel at (x, y) as colour in 0..1 (clamped coordinates).
     glm::vec4 texel(int x, int y) const;
 
@@ -48,6 +57,8 @@ private:
     std::vector<std::uint8_t> rgba;
     TextureFormat pixelFormat;
     std::uint64_t textureId;
+    std::uint32_t changes = 0;
+    mutable glm::ivec2 changedRows{1, 0};
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -142,9 +142,7 @@ Font::Font(std::string name, std::unique_ptr<GlyphSource> src) : fontName(std::m
     fontAscent = source->ascent();
     fontDescent = source->descent();
     fontLineHeight = source->lineHeight();
-    for (char32_t c = 32; c < 127; ++c) ascii[c] = make(c);
-    for (char32_t a = 32; a < 127; ++a)
-        for (char32_t b = 32; b < 127; ++b) asciiKerning[a - 32][b - 32] = source->kerning(a, b);
+    for (auto& row : asciiKerning) row.fill(std::numeric_limits<float>::quiet_NaN());
 }
 
 Font::~Font() = default;
@@ -213,7 +211,11 @@ Font::Glyph Font::make(char32_t codepoint) {
 
 const Font::Glyph& Font::glyph(char32_t c) {
     if (c < 128) {
-        if (c < 32 || c == 127) return ascii[' '];
+        if (c < 32 || c == 127) c = U' ';
+        if (!asciiMade[c]) {
+            asciiMade[c] = true;
+            ascii[c] = make(c);
+        }
         return ascii[c];
     }
     if (auto it = others.find(c); it != others.end()) return it->second;
@@ -221,7 +223,11 @@ const Font::Glyph& Font::glyph(char32_t c) {
 }
 
 float Font::kerning(char32_t a, char32_t b) {
-    if (a >= 32 && a < 128 && b >= 32 && b < 128) return asciiKerning[a - 32][b - 32];
+    if (a >= 32 && a < 128 && b >= 32 && b < 128) {
+        float& pair = asciiKerning[a - 32][b - 32];
+        if (std::isnan(pair)) pair = source->kerning(a, b);
+        return pair;
+    }
     if (a < 32 || b < 32) return 0.f;
     return source->kerning(a, b);
 }

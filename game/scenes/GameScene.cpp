@@ -45,6 +45,11 @@ void GameScene::Register() {
     engine::SceneManager::registerScene(SceneManagerTav::GameSceneName, [](engine::Scene&) { Build(); });
 }
 
+void GameScene::PrepareContent() {
+    engine::SoundBank::synthesizeInBackground();
+    WorldTemplates::PrepareContent();
+}
+
 void GameScene::LinkScreens() {
     using namespace Pelkin::Meta::RVModules;
     // Links already set (tests) are kept.

@@ -74,7 +74,11 @@ struct GlDevice::Impl {
     Program lit, unlit, dynamic, glyph;
     bool programsOk = false;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
-    std::unordered_map<std::uint64_t, GLuint> textures;
+    struct GpuTexture {
+        GLuint name = 0;
+        std::uint32_t version = 0;
+    };
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, GpuTarget> targets;
     GLuint instanceBuffer = 0;
     GLsizeiptr instanceCapacity = 0;
@@ -145,7 +149,7 @@ struct GlDevice::Impl {
         for (GLsync& fence : inFlight)
             if (fence) glDeleteSync(fence);
         for (auto& [id, m] : meshes) deleteMesh(m);
-        for (auto& [id, t] : textures) glDeleteTextures(1, &t);
+        for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
         for (auto& [id, t] : targets) deleteTarget(t);
         for (Program* p : {&lit, &unlit, &dynamic, &glyph})
             if (p->id) glDeleteProgram(p->id);
@@ -204,8 +208,28 @@ struct GlDevice::Impl {
     }
 
     GLuint textureFor(const Texture& texture) {
-        GLuint& t = textures[texture.id()];
-        if (t != 0) return t;
+        GpuTexture& gpu = textures[texture.id()];
+        GLuint& t = gpu.name;
+        if (t != 0 && gpu.version == texture.version()) return t;
+        if (t != 0) {
+            // Changed in place since the upload (glyphs added to the UI atlas): only the changed rows go again.
+            const glm::ivec2 rows = texture.takeChangedRows();
+            gpu.version = texture.version();
+            if (rows.x > rows.y) return t;
+            glBindTexture(GL_TEXTURE_2D, t);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (texture.format() == TextureFormat::Alpha8) {
+                const std::size_t rowBytes = static_cast<std::size_t>(texture.width());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.x, texture.width(), rows.y - rows.x + 1, GL_RED,
+                                GL_UNSIGNED_BYTE,
+                                texture.pixels().data() + rowBytes * static_cast<std::size_t>(rows.x));
+            } else {
+                uploadWithMipmaps(texture);  // every level follows the changed picture
+            }
+            return t;
+        }
+        gpu.version = texture.version();
+        (void)texture.takeChangedRows();  // the whole picture goes now
         const std::string phaseName =
             Trace::enabled() ? fmt::format("gl texture {} {}x{}", texture.name(), texture.width(), texture.height())
                              : std::string();
@@ -525,7 +549,7 @@ void GlDevice::meshDestroyed(std::uint64_t id) {
 void GlDevice::textureDestroyed(std::uint64_t id) {
     auto it = impl->textures.find(id);
     if (it == impl->textures.end()) return;
-    glDeleteTextures(1, &it->second);
+    glDeleteTextures(1, &it->second.name);
     impl->textures.erase(it);
 }
 
