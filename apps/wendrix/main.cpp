@@ -129,7 +129,13 @@ int main(int argc, char** argv) {
             status = 1;
     }
     Log::info("wendrix: {} frames, {:.2f} s of game time", frame, Time::time());
-    Gravlet::Shutdown();  // its threads write the settings and the data folder, so they stop first
-    Application::shutdown();
+    {
+        TracePhase phase("sdk shutdown");
+        Gravlet::Shutdown();  // its threads write the settings and the data folder, so they stop first
+    }
+    {
+        TracePhase phase("app shutdown");
+        Application::shutdown();
+    }
     return status;
 }

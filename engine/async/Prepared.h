@@ -26,6 +26,8 @@ public:
         if (value || pending.valid()) return;
         pending = std::async(std::launch::async, maker);
     }
+    /// Whether start() or get() ran.
+    bool started() const { return value || pending.valid(); }
     /// The value, once made: waits for the worker, or makes it here when start() was never called.
     const T& get() {
         if (!value) value.emplace(pending.valid() ? pending.get() : maker());

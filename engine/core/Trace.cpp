@@ -76,7 +76,9 @@ void Trace::record(std::string_view name, double startMs, double end) {
 }
 
 void Trace::mark(std::string_view name) {
-    if (enabled()) record(name, nowMs());
+    if (!enabled()) return;
+    const double now = nowMs();
+    record(name, now, now);
 }
 
 std::vector<Trace::Phase> Trace::phases() {

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SdfIcons.h"
 #include "game/chestroom/ChestRoomBuilder.h"
 #include "game/chestroom/ChestRoomKeysManager.h"
 #include "game/chestroom/KeyBuilder.h"
@@ -24,6 +25,7 @@
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/shop/data/ShopCatalogue.h"
+#include "game/shop/ui/ShopIcons.h"
 #include "game/shop/ui/ShopManager.h"
 #include "game/shop/ui/ShopScreenBuilder.h"
 #include "game/world/CameraController.h"
@@ -48,6 +50,8 @@ void GameScene::Register() {
 void GameScene::PrepareContent() {
     engine::SoundBank::synthesizeInBackground();
     WorldTemplates::PrepareContent();
+    engine::SdfIcons::prepareInBackground();
+    Pelkin::Shop::UI::ShopIcons::Prepare();
 }
 
 void GameScene::LinkScreens() {
