@@ -14,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/JavaClass.h"
 #include "game/adtoken/KivSdkRegistration.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoaderScene.h"
@@ -72,6 +74,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     MainThread::markCurrentThread();
+    // A run that asks for the ad network's Java plugin gets its VM started beside the window and GL set-up;
+    // so are the game's sounds and skin pictures.
+    JavaClass::startInBackground();
+    if (!options.sandbox) GameScene::PrepareContent();
     AppConfig config;
     config.mode = options.mode;
     if (!Application::start(config)) {
@@ -89,10 +95,13 @@ int main(int argc, char** argv) {
     }
     // The publisher SDK starts with the app; its debug menu (F1) and ad overlays draw above the game.
     // The ad network's bridge joins the SDK's mediation start-up, so it must be registered first.
-    Pelkin::KIV::RegisterKivWithSdk();
-    Gravlet::Initialize();
-    if (recording) recorder.AttachSdk();
-    SdkDebugMenu::Install();
+    {
+        TracePhase phase("sdk start");
+        Pelkin::KIV::RegisterKivWithSdk();
+        Gravlet::Initialize();
+        if (recording) recorder.AttachSdk();
+        SdkDebugMenu::Install();
+    }
     if (options.sandbox) {
         sandbox::registerScene();
         SceneManager::loadSceneNow(sandbox::kSceneName);
@@ -111,6 +120,7 @@ int main(int argc, char** argv) {
         if (!more) break;
         ++frame;
     }
+    Trace::mark(fmt::format("frame {} done", frame));
     if (recording && !recorder.Finish(options.record)) status = 1;
     if (!options.screenshot.empty()) {
         if (Application::saveScreenshot(options.screenshot))
@@ -119,7 +129,13 @@ int main(int argc, char** argv) {
             status = 1;
     }
     Log::info("wendrix: {} frames, {:.2f} s of game time", frame, Time::time());
-    Gravlet::Shutdown();  // its threads write the settings and the data folder, so they stop first
-    Application::shutdown();
+    {
+        TracePhase phase("sdk shutdown");
+        Gravlet::Shutdown();  // its threads write the settings and the data folder, so they stop first
+    }
+    {
+        TracePhase phase("app shutdown");
+        Application::shutdown();
+    }
     return status;
 }

@@ -39,7 +39,7 @@ void Audio::startUp(AudioOutput output) {
         setDevice(nullptr);
         Log::info("Audio: silent output (headless run)");
     }
-    SoundBank::synthesize();
+    SoundBank::synthesizeInBackground();
 }
 
 void Audio::shutDown() {

@@ -3,11 +3,14 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 
+#include <atomic>
+
 namespace engine {
 namespace {
 
+// Clips are rendered on worker threads at start-up (SoundBank), so ids are handed out atomically.
 std::uint32_t nextClipId() {
-    static std::uint32_t next = 0;
+    static std::atomic<std::uint32_t> next{0};
     return ++next;
 }
 

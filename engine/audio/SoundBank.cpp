@@ -2,8 +2,10 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 #include <array>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -145,8 +147,23 @@ std::vector<ClipRecipe> buildRecipes() {
 struct Bank {
     std::vector<ClipRecipe> recipes = buildRecipes();
     std::vector<std::unique_ptr<AudioClip>> clips;
+    // Clips rendering on worker threads, in the order of the recipes.
+    std::vector<std::future<std::unique_ptr<AudioClip>>> pending;
     std::unique_ptr<AudioClip> silence;
 };
+
+// Takes the clips rendered in the background, waiting for any still rendering, and hands them to the device
+// (on the calling thread: devices are not shared with the workers).
+void collect(Bank& b) {
+    if (b.pending.empty()) return;
+    TracePhase phase("sound synthesis (waited)");
+    b.clips.reserve(b.pending.size());
+    for (auto& clip : b.pending) {
+        b.clips.push_back(clip.get());
+        Audio::device().prepare(*b.clips.back());
+    }
+    b.pending.clear();
+}
 
 Bank& bank() {
     static Bank b;
@@ -155,23 +172,30 @@ Bank& bank() {
 
 }  // namespace
 
-void SoundBank::synthesize() {
+void SoundBank::synthesizeInBackground() {
     Bank& b = bank();
-    if (!b.clips.empty()) return;
-    b.clips.reserve(b.recipes.size());
-    for (const ClipRecipe& recipe : b.recipes) {
-        b.clips.push_back(engine::synthesize(recipe));
-        Audio::device().prepare(*b.clips.back());
-    }
+    if (!b.clips.empty() || !b.pending.empty()) return;
+    // One worker a clip: the long music loop then sets the time, not the sum of every clip. The recipes are
+    // never changed, so the workers may read them.
+    b.pending.reserve(b.recipes.size());
+    for (const ClipRecipe& recipe : b.recipes)
+        b.pending.push_back(std::async(std::launch::async, [&recipe] { return engine::synthesize(recipe); }));
+}
+
+void SoundBank::synthesize() {
+    synthesizeInBackground();
+    collect(bank());
 }
 
 void SoundBank::release() {
+    collect(bank());
     bank().clips.clear();
     bank().silence.reset();
 }
 
 const AudioClip& SoundBank::clip(std::string_view name) {
     Bank& b = bank();
+    collect(b);
     for (const auto& c : b.clips)
         if (c->name() == name) return *c;
     Log::error("SoundBank: no sound named \"{}\"{}; playing silence", name,
@@ -181,6 +205,7 @@ const AudioClip& SoundBank::clip(std::string_view name) {
 }
 
 bool SoundBank::has(std::string_view name) {
+    collect(bank());
     for (const auto& c : bank().clips)
         if (c->name() == name) return true;
     return false;

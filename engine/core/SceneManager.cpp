@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 #include <map>
 #include <memory>
@@ -52,6 +53,8 @@ void SceneManager::loadSceneNow(const std::string& name) {
     // new scene never sees them in lookups.
     detail::Lifecycle::destroyScene(*s.active);
     s.active = std::make_unique<Scene>(name, s.nextHandle++);
+    const std::string phaseName = "scene " + name;
+    TracePhase phase(phaseName);
     ConstructionScope scope;
     builder->second(*s.active);
 }

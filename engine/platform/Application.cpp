@@ -3,7 +3,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DebugMenu.h"
 #include "engine/platform/Haptics.h"
@@ -18,6 +21,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -49,6 +53,8 @@ struct Shell {
     bool pausedNow = false;
     // Refresh rate of the display when vsync is on, else 0.
     int vsyncHz = 0;
+    // The scene whose first drawn frame was last traced.
+    int tracedScene = -1;
 };
 
 // Outside the shell's state: it is set before start and kept across a restart.
@@ -215,6 +221,7 @@ bool Application::start(const AppConfig& config) {
     }
 
     selectVideoDriver(config.mode);
+    std::optional<TracePhase> phase(std::in_place, "sdl video");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::error("Application: SDL video cannot start ({}): {}",
                    config.mode == RunMode::Offscreen ? "offscreen driver" : "display", SDL_GetError());
@@ -230,6 +237,7 @@ bool Application::start(const AppConfig& config) {
         SDL_Quit();
         return false;
     }
+    phase.emplace("gl context");
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) {
         Log::error("Application: no OpenGL ES 3.0 context: {}", SDL_GetError());
@@ -247,6 +255,7 @@ bool Application::start(const AppConfig& config) {
             s.vsyncHz = display.refresh_rate;
     }
     if (config.mode == RunMode::Offscreen) SDL_GL_SetSwapInterval(0);
+    phase.emplace("gl device");
     s.device = std::make_unique<GlDevice>();
     if (!s.device->ok()) {
         Log::error("Application: the GL programs do not build; nothing can be drawn");
@@ -272,10 +281,13 @@ bool Application::start(const AppConfig& config) {
 #endif
     s.started = true;
     TextInput::setBackend(&sdlTextInput());
+    phase.emplace("debug menu");
     DebugMenu::init(s.window, s.context);
+    phase.reset();
     Log::info("Application: {} {}x{} ({}x{} pixels), {}", config.mode == RunMode::Offscreen ? "offscreen" : "window",
               config.width, config.height, s.drawable.x, s.drawable.y, s.device->description());
     // Screenshot and test runs stay silent; only a window plays through the speakers.
+    TracePhase audio("audio");
     Audio::startUp(config.mode == RunMode::Windowed ? AudioOutput::Speakers : AudioOutput::Silent);
     return true;
 }
@@ -345,6 +357,17 @@ void pumpEvents() {
     }
 }
 
+// The first frame of each scene pays for its uploads and first uses of programs: its step and its draw are
+// traced, so a slow first picture shows which half to look at.
+void traceFirstDraw(double stepStart, double drawStart) {
+    const Scene& scene = SceneManager::activeScene();
+    if (scene.handle() == shell().tracedScene) return;
+    shell().tracedScene = scene.handle();
+    const double end = Trace::nowMs();
+    Trace::record(fmt::format("frame {} step (first of {})", Time::frameCount(), scene.name()), stepStart, drawStart);
+    Trace::record(fmt::format("frame {} draw (first of {})", Time::frameCount(), scene.name()), drawStart, end);
+}
+
 bool frame(bool fixed, float fixedDelta) {
     Shell& s = shell();
     if (!s.started) return false;
@@ -359,18 +382,23 @@ bool frame(bool fixed, float fixedDelta) {
         SDL_Delay(fixed ? 0 : 50);
         return true;
     }
+    const bool trace = Trace::enabled();
+    const double stepStart = trace ? Trace::nowMs() : 0.0;
     // Before the step, so that components can add to the menu during the frame.
     if (hasGl()) DebugMenu::newFrame();
     if (fixed)
         FrameLoop::Step(fixedDelta);
     else
         FrameLoop::stepRealtime();
+    const double drawStart = trace ? Trace::nowMs() : 0.0;
     // UI: a UI draw pass over the world belongs right after the world's frame.
     Graphics::renderFrame(s.drawable.x, s.drawable.y);
     if (hasGl()) {
         DebugMenu::render();  // over the finished frame, before the swap
         SDL_GL_SwapWindow(s.window);
+        s.device->frameSubmitted();
     }
+    if (trace) traceFirstDraw(stepStart, drawStart);
     // When the swap already waits for a refresh at about the target rate, a
     // sleep on top would sometimes miss the next refresh and halve the rate.
     const int target = Time::targetFrameRate();

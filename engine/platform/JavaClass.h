@@ -83,9 +83,11 @@ using JavaStatus = JavaResult<std::monostate>;
 /// A class is looked up once and kept as a global reference, so later calls never depend on the class loader of
 /// the calling thread. That matters on Android: from a thread that native code attached, `FindClass` sees only
 /// system classes, so app classes must be resolved where the app's class loader is in force (the game library's
-/// `JNI_OnLoad`, see resolveAtLoad) and then found here. On desktop an embedded Java VM is started on first use
-/// when a libjvm can be found (JAVA_HOME, then /usr/lib/jvm); without one, find() says the class cannot be
-/// obtained. Every Java exception is cleared and turned into a failed result; nothing here throws.
+/// `JNI_OnLoad`, see resolveAtLoad) and then found here. On desktop, where no plugin class can exist unless a
+/// run brings one, an embedded Java VM is started only when asked for (WENDRIX_JVM=on in the environment), on
+/// first use or by startInBackground, when a libjvm can be found (JAVA_HOME, then /usr/lib/jvm); otherwise
+/// find() says the class cannot be obtained. Every Java exception is cleared and turned into a failed result; nothing
+/// here throws.
 class JavaClass {
 public:
     /// The class with the binary name `name` ("a.b.C"): the one resolved at load or handed over earlier, else
@@ -96,6 +98,11 @@ public:
     /// is in force. Call it before the library is loaded, i.e. from a static initialiser; later calls resolve at
     /// once. Does nothing on desktop, where classes come from find() or are handed over.
     static void resolveAtLoad(std::string name);
+
+    /// Desktop, when the VM is asked for: starts it now on a thread of its own, so that the app's start-up goes
+    /// on meanwhile and a first call later waits only for what is left of the start. Does nothing on Android
+    /// (the VM is the app's) or when the VM is not asked for.
+    static void startInBackground();
 
     /// Calls the static method `method` returning `boolean`, with `args` (its signature follows their types).
     JavaResult<bool> callStaticBoolean(std::string_view method, std::initializer_list<JavaValue> args = {}) const;

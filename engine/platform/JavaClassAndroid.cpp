@@ -3,6 +3,7 @@
 // under the app's class loader.
 #if defined(__ANDROID__)
 
+#include "engine/platform/JavaClass.h"
 #include "engine/platform/JavaClassJni.h"
 
 #include <SDL_system.h>
@@ -18,6 +19,8 @@ JNIEnv* currentEnv(std::string* error) {
 bool vmStarted() { return true; }
 
 }  // namespace engine::jni
+
+void engine::JavaClass::startInBackground() {}
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;

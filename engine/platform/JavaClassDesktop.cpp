@@ -2,7 +2,10 @@
 // game neither links nor needs a Java installation; without one every class "cannot be obtained".
 #if !defined(__ANDROID__)
 
+#include "engine/platform/JavaClass.h"
 #include "engine/platform/JavaClassJni.h"
+
+#include "engine/core/Trace.h"
 
 #include <dlfcn.h>
 
@@ -47,6 +50,7 @@ std::vector<std::string> libjvmCandidates() {
 }
 
 EmbeddedVm startVm() {
+    TracePhase phase("jvm start");
     EmbeddedVm result;
     void* library = nullptr;
     for (const std::string& path : libjvmCandidates()) {
@@ -102,11 +106,19 @@ const EmbeddedVm& embeddedVm() {
     return vm;
 }
 
-// WENDRIX_JVM=off keeps the VM from starting, for runs where one must not (thread-sanitised end-to-end runs)
-// and for testing the path without one. It is read until a VM has started, so a process can still turn it on.
-bool vmSwitchedOff() {
+// A desktop game has no plugin class to find, and starting a VM costs tens of milliseconds and megabytes, so
+// the VM starts only when asked for: WENDRIX_JVM=on (the bridge's tests, a run that brings a plugin).
+// WENDRIX_JVM=off says so in the failure, for runs where one must not start (thread-sanitised runs). It is read
+// until a VM has started, so a process can still turn it on.
+enum class VmSwitch { NotAsked, On, Off };
+
+VmSwitch vmSwitch() {
+    if (vmStarting) return VmSwitch::On;
     const char* value = std::getenv("WENDRIX_JVM");
-    return value && std::string_view(value) == "off" && !vmStarting;
+    if (!value) return VmSwitch::NotAsked;
+    const std::string_view v(value);
+    if (v == "on" || v == "1") return VmSwitch::On;
+    return v == "off" ? VmSwitch::Off : VmSwitch::NotAsked;
 }
 
 // Detaches a thread that this code attached when the thread ends, so the VM does not keep a dead thread.
@@ -122,9 +134,15 @@ struct AttachedThread {
 bool vmStarted() { return vmStarting; }
 
 JNIEnv* currentEnv(std::string* error) {
-    if (vmSwitchedOff()) {
-        if (error) *error = "the Java VM is switched off (WENDRIX_JVM=off)";
-        return nullptr;
+    switch (vmSwitch()) {
+        case VmSwitch::On:
+            break;
+        case VmSwitch::Off:
+            if (error) *error = "the Java VM is switched off (WENDRIX_JVM=off)";
+            return nullptr;
+        case VmSwitch::NotAsked:
+            if (error) *error = "no Java VM is started on the desktop unless asked for (WENDRIX_JVM=on)";
+            return nullptr;
     }
     const EmbeddedVm& embedded = embeddedVm();
     if (!embedded.vm) {
@@ -145,5 +163,12 @@ JNIEnv* currentEnv(std::string* error) {
 }
 
 }  // namespace engine::jni
+
+void engine::JavaClass::startInBackground() {
+    using namespace engine::jni;
+    if (vmSwitch() != VmSwitch::On) return;
+    // The function-local static makes a caller that comes early wait for this start rather than make a second.
+    std::thread([] { (void)embeddedVm(); }).detach();
+}
 
 #endif

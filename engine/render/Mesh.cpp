@@ -4,6 +4,7 @@
 #include "engine/render/GpuResources.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -12,8 +13,9 @@ GpuResourceListener*& gpuResourceListener() {
     static GpuResourceListener* listener = nullptr;
     return listener;
 }
+// Meshes and textures may be made on worker threads while a scene's content is prepared.
 std::uint64_t nextResourceId() {
-    static std::uint64_t next = 0;
+    static std::atomic<std::uint64_t> next{0};
     return ++next;
 }
 }  // namespace detail

@@ -9,15 +9,22 @@
 
 namespace engine {
 
-/// An RGBA8 picture kept on the CPU; the device uploads it (with mipmaps,
-/// repeating, linear filtering) and uploads it again after a lost context.
+/// How a texture's bytes are laid out.
+enum class TextureFormat {
+    Rgba8,   ///< four bytes a texel; uploaded with mipmaps (pictures on meshes may be seen far off)
+    Alpha8,  ///< one byte a texel, read as white with that alpha (coverage, distance fields); no mipmaps
+};
+
+/// A picture kept on the CPU; the device uploads it (repeating, linear
+/// filtering; mipmaps for RGBA) and uploads it again after a lost context.
 /// Row 0 is the bottom of the picture (v = 0).
 class Texture {
 public:
-    /// Makes a texture of `width` × `height` texels from tightly packed RGBA
-    /// bytes; a size or length that does not match gives a 1 × 1 white texture
-    /// and an error line.
-    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    /// Makes a texture of `width` × `height` texels from tightly packed bytes
+    /// in `format`; a size or length that does not match gives a 1 × 1 white
+    /// texture and an error line.
+    Texture(std::string name, int width, int height, std::vector<std::uint8_t> bytes,
+            TextureFormat format = TextureFormat::Rgba8);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -25,7 +32,18 @@ public:
     const std::string& name() const { return textureName; }
     int width() const { return w; }
     int height() const { return h; }
+    TextureFormat format() const { return pixelFormat; }
+    /// The texels, tightly packed in format().
     const std::vector<std::uint8_t>& pixels() const { return rgba; }
+    /// The texels for writing in place (the UI atlas adds glyphs); say which rows changed with changed().
+    std::vector<std::uint8_t>& editPixels() { return rgba; }
+    /// Rows `firstRow` to `lastRow` were written: the device uploads them again before the next draw with it.
+    void changed(int firstRow, int lastRow);
+    /// Counts the changes (0 for a texture never changed), so the device knows its copy is old.
+    std::uint32_t version() const { return changes; }
+    /// The rows changed since the last call, as (first, last), and forgets them; first > last when none.
+    /// For the device's upload.
+    glm::ivec2 takeChangedRows() const;
     /// The texel at (x, y) as colour in 0..1 (clamped coordinates).
     glm::vec4 texel(int x, int y) const;
 
@@ -37,7 +55,10 @@ private:
     int w;
     int h;
     std::vector<std::uint8_t> rgba;
+    TextureFormat pixelFormat;
     std::uint64_t textureId;
+    std::uint32_t changes = 0;
+    mutable glm::ivec2 changedRows{1, 0};
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/UiAtlas.h"
 
 #include <algorithm>
@@ -116,6 +117,8 @@ FontPtr Font::load(const std::string& name) {
     static std::map<std::string, FontPtr> cache;
     const std::string key = AssetFolder() + "|" + name;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const std::string phaseName = "font " + name;
+    TracePhase phase(phaseName);
     AssetBytes file = readAsset("fonts/" + name + ".otf");
     if (!file.ok()) {
         AssetBytes ttf = readAsset("fonts/" + name + ".ttf");
@@ -148,9 +151,7 @@ Font::Font(std::string name, std::unique_ptr<GlyphSource> src) : fontName(std::m
     fontAscent = source->ascent();
     fontDescent = source->descent();
     fontLineHeight = source->lineHeight();
-    for (char32_t c = 32; c < 127; ++c) ascii[c] = make(c);
-    for (char32_t a = 32; a < 127; ++a)
-        for (char32_t b = 32; b < 127; ++b) asciiKerning[a - 32][b - 32] = source->kerning(a, b);
+    for (auto& row : asciiKerning) row.fill(std::numeric_limits<float>::quiet_NaN());
 }
 
 Font::~Font() = default;
@@ -219,7 +220,11 @@ Font::Glyph Font::make(char32_t codepoint) {
 
 const Font::Glyph& Font::glyph(char32_t c) {
     if (c < 128) {
-        if (c < 32 || c == 127) return ascii[' '];
+        if (c < 32 || c == 127) c = U' ';
+        if (!asciiMade[c]) {
+            asciiMade[c] = true;
+            ascii[c] = make(c);
+        }
         return ascii[c];
     }
     if (auto it = others.find(c); it != others.end()) return it->second;
@@ -227,7 +232,11 @@ const Font::Glyph& Font::glyph(char32_t c) {
 }
 
 float Font::kerning(char32_t a, char32_t b) {
-    if (a >= 32 && a < 128 && b >= 32 && b < 128) return asciiKerning[a - 32][b - 32];
+    if (a >= 32 && a < 128 && b >= 32 && b < 128) {
+        float& pair = asciiKerning[a - 32][b - 32];
+        if (std::isnan(pair)) pair = source->kerning(a, b);
+        return pair;
+    }
     if (a < 32 || b < 32) return 0.f;
     return source->kerning(a, b);
 }

@@ -47,8 +47,8 @@ std::unique_ptr<GlyphSource> openGlyphSource(std::string bytes, const std::strin
 
 /// A font turned into signed-distance glyphs in the shared UI atlas, so one
 /// texture draws every size sharply and outlines and shadows cost nothing
-/// more. Printable ASCII is prepared when the font loads; other glyphs the
-/// first time they are asked for.
+/// more. Glyphs and kerning pairs are made the first time they are asked
+/// for, so a font costs at load only the opening of its file.
 class Font {
 public:
     /// Size the glyphs are rasterised at; label sizes scale from it.
@@ -97,7 +97,9 @@ private:
     std::unique_ptr<GlyphSource> source;
     float fontAscent = 0.f, fontDescent = 0.f, fontLineHeight = 0.f;
     std::array<Glyph, 128> ascii{};
+    std::array<bool, 128> asciiMade{};
     std::unordered_map<char32_t, Glyph> others;
+    // NaN until the pair is first asked for.
     std::array<std::array<float, 96>, 96> asciiKerning{};
     std::size_t glyphsInAtlas = 0;
     bool atlasFull = false;

@@ -1,5 +1,6 @@
 #include "engine/ui/SdfIcons.h"
 
+#include "engine/async/Prepared.h"
 #include "engine/ui/UiAtlas.h"
 
 #include <algorithm>
@@ -193,24 +194,43 @@ float SdfIcons::distance(IconId icon, vec2 p) {
 
 namespace {
 
+constexpr std::size_t kIconCount = static_cast<std::size_t>(IconId::Count);
+
+// Every icon's field, cell after cell (rows bottom up): pure arithmetic, so it may run on a worker.
+std::vector<std::uint8_t> iconFields() {
+    std::vector<std::uint8_t> fields(kIconCount * kCell * kCell);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kIconCount; ++i)
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) {
+                // Icon space -1..1 spans the middle of the cell, leaving room
+                // for the field outside the shapes' edges; texel centres sample it.
+                const vec2 p = vec2((static_cast<float>(x) + 0.5f) / kCell * 2.f - 1.f,
+                                    (static_cast<float>(y) + 0.5f) / kCell * 2.f - 1.f) *
+                               kMargin;
+                const float texels = SdfIcons::distance(static_cast<IconId>(i), p) * (kCell * 0.5f / kMargin);
+                const float v = std::clamp(0.5f - texels / (2.f * kSpread), 0.f, 1.f);
+                fields[at++] = static_cast<std::uint8_t>(std::lround(v * 255.f));
+            }
+    return fields;
+}
+
+Prepared<std::vector<std::uint8_t>>& preparedFields() {
+    static Prepared<std::vector<std::uint8_t>> fields(&iconFields);
+    return fields;
+}
+
 // Where each icon sits in the shared atlas; packed on first use.
-const std::array<glm::vec4, static_cast<std::size_t>(IconId::Count)>& iconUvs() {
+const std::array<glm::vec4, kIconCount>& iconUvs() {
     static const auto uvs = [] {
-        std::array<glm::vec4, static_cast<std::size_t>(IconId::Count)> out{};
+        std::array<glm::vec4, kIconCount> out{};
+        const std::vector<std::uint8_t>& fields = preparedFields().get();
         for (std::size_t i = 0; i < out.size(); ++i) {
             glm::ivec2 at;
             if (!UiAtlas::allocate(kCell, kCell, at)) break;
+            const std::uint8_t* cell = fields.data() + i * kCell * kCell;
             for (int y = 0; y < kCell; ++y)
-                for (int x = 0; x < kCell; ++x) {
-                    // Icon space -1..1 spans the middle of the cell, leaving room
-                    // for the field outside the shapes' edges; texel centres sample it.
-                    const vec2 p = vec2((static_cast<float>(x) + 0.5f) / kCell * 2.f - 1.f,
-                                        (static_cast<float>(y) + 0.5f) / kCell * 2.f - 1.f) *
-                                   kMargin;
-                    const float texels = SdfIcons::distance(static_cast<IconId>(i), p) * (kCell * 0.5f / kMargin);
-                    const float v = std::clamp(0.5f - texels / (2.f * kSpread), 0.f, 1.f);
-                    UiAtlas::set(at.x + x, at.y + y, static_cast<std::uint8_t>(std::lround(v * 255.f)));
-                }
+                for (int x = 0; x < kCell; ++x) UiAtlas::set(at.x + x, at.y + y, cell[y * kCell + x]);
             out[i] = UiAtlas::uvOf(at, {kCell, kCell});
         }
         return out;
@@ -219,6 +239,8 @@ const std::array<glm::vec4, static_cast<std::size_t>(IconId::Count)>& iconUvs() 
 }
 
 }  // namespace
+
+void SdfIcons::prepareInBackground() { preparedFields().start(); }
 
 const TexturePtr& SdfIcons::atlas() {
     iconUvs();

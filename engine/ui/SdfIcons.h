@@ -36,6 +36,9 @@ public:
     static float distance(IconId icon, glm::vec2 p);
     /// The atlas texture holding the icons (packed on first use).
     static const TexturePtr& atlas();
+    /// Starts computing every icon's field on a worker thread, so that packing them on first use only copies
+    /// texels into the atlas. Main thread; later calls do nothing.
+    static void prepareInBackground();
     /// The atlas region of an icon (u0, v0, u1, v1).
     static glm::vec4 uvRect(IconId icon);
 };

@@ -6,14 +6,18 @@
 namespace engine {
 namespace {
 
+// The texture is the only copy of the texels: glyphs are written into it in place, and the rows they touched
+// go to the GPU before the next draw that uses it, so text met for the first time shows in that same frame
+// and every draw of a frame points at one texture. One channel: a quarter of the bytes of RGBA to keep and
+// upload, and no mipmaps (the distance field's edge stays sharp under the linear filter at label sizes).
 struct AtlasState {
-    std::vector<std::uint8_t> alpha;
+    TexturePtr texture = std::make_shared<Texture>(
+        "ui-atlas", UiAtlas::kWidth, UiAtlas::kHeight,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(UiAtlas::kWidth) * UiAtlas::kHeight, 0),
+        TextureFormat::Alpha8);
+    std::vector<std::uint8_t>& alpha = texture->editPixels();
     int shelfX = 1, shelfY = 1, shelfHeight = 0;
-    bool dirty = true;
-    TexturePtr texture;
     glm::vec2 white{0.f};
-
-    AtlasState() : alpha(static_cast<std::size_t>(UiAtlas::kWidth) * UiAtlas::kHeight, 0) {}
 };
 
 AtlasState& atlas() {
@@ -57,24 +61,11 @@ void UiAtlas::set(int x, int y, std::uint8_t value) {
     AtlasState& a = atlas();
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
     a.alpha[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = value;
-    a.dirty = true;
-}
-
-void UiAtlas::flush() {
-    ensureWhite();
-    AtlasState& a = atlas();
-    if (!a.dirty && a.texture) return;
-    std::vector<std::uint8_t> rgba(a.alpha.size() * 4);
-    for (std::size_t i = 0; i < a.alpha.size(); ++i) {
-        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-        rgba[i * 4 + 3] = a.alpha[i];
-    }
-    a.texture = std::make_shared<Texture>("ui-atlas", kWidth, kHeight, std::move(rgba));
-    a.dirty = false;
+    a.texture->changed(y, y);
 }
 
 const TexturePtr& UiAtlas::texture() {
-    if (!atlas().texture) flush();
+    ensureWhite();
     return atlas().texture;
 }
 

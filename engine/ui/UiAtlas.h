@@ -10,8 +10,10 @@ namespace engine {
 
 /// One texture shared by every font's glyphs, the icon set and a white block,
 /// so text, icons, shapes and plain colours draw in one batch. Texels hold a
-/// distance field in alpha (white colour). Space is handed out once and kept
-/// for the process; the texture is rebuilt between frames after changes.
+/// distance field in alpha (white colour), one channel. Space is handed out once and kept
+/// for the process. Texels are written into the one texture in place; the rows
+/// written go to the GPU before its next draw, so a glyph made while a frame is
+/// built shows in that frame.
 class UiAtlas {
 public:
     static constexpr int kWidth = 2048;
@@ -21,10 +23,8 @@ public:
     static bool allocate(int width, int height, glm::ivec2& origin);
     /// Writes one texel's alpha (row 0 is the bottom, as in textures).
     static void set(int x, int y, std::uint8_t alpha);
-    /// The current texture; glyphs added since the last flush show from the next one.
+    /// The atlas texture (the same one for the whole process).
     static const TexturePtr& texture();
-    /// Rebuilds the texture when texels changed (the UI does this before building a frame).
-    static void flush();
     /// A uv inside the white block, for plain colours.
     static glm::vec2 whiteUv();
     /// Uv rectangle of a block.

@@ -399,7 +399,6 @@ void UiSystem::buildDrawList(UiDrawList& out) {
     out.clear();
     out.width = s.screen.x;
     out.height = s.screen.y;
-    UiAtlas::flush();
     collectLayers();
     UiMeshBuilder b(out);
     for (Canvas* layer : s.layers)

@@ -45,9 +45,6 @@ void WorldText::LateUpdate() { refresh(); }
 void WorldText::refresh() {
     relayout();
     if (!font) return;
-    // Glyphs met for the first time went into the atlas; its texture is remade now, between frames, so no
-    // draw list of this frame still points at the one it replaces.
-    UiAtlas::flush();
     const TexturePtr& atlas = UiAtlas::texture();
     if (run.texture != atlas) run.texture = atlas;
 }
@@ -56,8 +53,6 @@ const GlyphRun* WorldText::currentGlyphRun() {
     relayout();
     if (run.quads.empty() || alpha <= 0.f) return nullptr;
     if (!run.texture) {
-        // Drawn before any frame ran (tools, tests): nothing drawn yet can point at an older atlas.
-        UiAtlas::flush();
         run.texture = UiAtlas::texture();
     }
     applyStyle();

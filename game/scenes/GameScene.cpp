@@ -5,11 +5,13 @@
 #include "engine/core/AssetReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SdfIcons.h"
 #include "game/chestroom/ChestRoomBuilder.h"
 #include "game/chestroom/ChestRoomKeysManager.h"
 #include "game/chestroom/KeyBuilder.h"
@@ -23,6 +25,7 @@
 #include "game/screens/ScreenBuilders.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/shop/data/ShopCatalogue.h"
+#include "game/shop/ui/ShopIcons.h"
 #include "game/shop/ui/ShopManager.h"
 #include "game/shop/ui/ShopScreenBuilder.h"
 #include "game/world/CameraController.h"
@@ -42,6 +45,13 @@ using engine::GameObject;
 
 void GameScene::Register() {
     engine::SceneManager::registerScene(SceneManagerTav::GameSceneName, [](engine::Scene&) { Build(); });
+}
+
+void GameScene::PrepareContent() {
+    engine::SoundBank::synthesizeInBackground();
+    WorldTemplates::PrepareContent();
+    engine::SdfIcons::prepareInBackground();
+    Pelkin::Shop::UI::ShopIcons::Prepare();
 }
 
 void GameScene::LinkScreens() {
@@ -148,6 +158,8 @@ void GameScene::Build() {
     light.transform().setLocalEulerAngles({55.f, -25.f, 0.f});
     light.addComponent<engine::Light>().intensity = 0.45f;
 
+    // Each part is a phase of WENDRIX_TRACE's start-up log.
+    std::optional<engine::TracePhase> phase(std::in_place, "scene/sound");
     // The sound service outlives scene loads; a second one would remove itself, so make it only once.
     if (!SoundManager::Instance()) {
         if (!engine::SoundBank::has("coin")) engine::SoundBank::synthesize();
@@ -155,26 +167,34 @@ void GameScene::Build() {
         sound.addComponent<engine::AudioSource>();
         FeedbackTemplates::AssignSounds(sound.addComponent<SoundManager>());
     }
+    phase.emplace("scene/skins");
     WorldTemplates::RegisterSkinObjects();
 
     // The shop before the ball: the ball dresses itself from the shop's selection.
+    phase.emplace("scene/shop");
     ShopManager* shop = AddShop();
 
     // The ball first: the tube follows it from its own set-up on.
+    phase.emplace("scene/player");
     PlayerController& player = WorldTemplates::BuildPlayer();
     WorldTemplates::BuildCamera(player);
+    phase.emplace("scene/tube");
     WorldTemplates::AssignTube(GameObject::create("Tube").addComponent<TubeController>());
     // Keys for the chest room: the manager exists before the level asks it for a key.
+    phase.emplace("scene/keys");
     using namespace Pelkin::Meta::RVModules;
     KeyBuilder::AssignDefaults(GameObject::create("ChestRoomKeys").addComponent<ChestRoomKeysManager>());
     engine::Instantiate(KeyBuilder::KeyCanvasTemplate(), nullptr);
+    phase.emplace("scene/level");
     WorldTemplates::AssignLevelData(GameObject::create("Level").addComponent<LevelManager>(), AuthoredTables());
     FeedbackTemplates::AssignEffects(GameObject::create("FXPool").addComponent<FXPoolManager>());
 
+    phase.emplace("scene/screens");
     LinkScreens();
     UIManager& screens = ScreenBuilders::BuildScreens();
     if (shop) BuildShopScreen(*shop, screens);
     RewardWidgets::BuildRewardAnimator();
+    phase.reset();
 
     auto& game = GameObject::create("GameManager").addComponent<GameManager>();
     game._playerScoreDisplay = &WorldTemplates::BuildPlayerScoreDisplay(player).gameObject();

@@ -19,6 +19,9 @@ public:
 
     /// Registers the builder under the game scene's name.
     static void Register();
+    /// Starts making the run's sounds and skin pictures on worker threads, so the first build only takes them;
+    /// the app calls it first thing, while its window and GL start. Build works without it.
+    static void PrepareContent();
     /// Builds the scene into the active scene (the registered builder calls this).
     static void Build();
     /// Connects the screens to the chest room, the reward animator's coin flight and the rewarded-video

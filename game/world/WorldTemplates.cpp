@@ -170,27 +170,46 @@ Template<Tube> WorldTemplates::TubeSegment() {
     return made;
 }
 
+struct WorldTemplates::TubeSkins {
+    MaterialPtr first, bonus;
+    std::vector<MaterialPtr> random;
+};
+
+// Skins are made once per run (on a worker when PrepareContent ran) and shared by every scene load.
+engine::Prepared<WorldTemplates::TubeSkins>& WorldTemplates::PreparedTubeSkins() {
+    static engine::Prepared<TubeSkins> skins(&MakeTubeSkins);
+    return skins;
+}
+
+engine::Prepared<std::vector<Template<GameObject>>>& WorldTemplates::PreparedSkinObjects() {
+    static engine::Prepared<std::vector<Template<GameObject>>> skins(&MakeSkinObjects);
+    return skins;
+}
+
+void WorldTemplates::PrepareContent() {
+    PreparedSkinObjects().start();
+    PreparedTubeSkins().start();
+}
+
 void WorldTemplates::AssignTube(TubeController& tube) {
     tube.TubeTemplate = TubeSegment();
     tube.TubeLength = SegmentLength;
-    // Skins are made once per run and shared by every scene load.
-    struct Skins {
-        MaterialPtr first, bonus;
-        std::vector<MaterialPtr> random;
-    };
-    static const Skins skins{
-        TubeSkin("TubeCalm", {0.918f, 0.937f, 0.984f, 1.f}, {0.780f, 0.827f, 0.945f, 1.f}, false, 8),
-        TubeSkin("TubeBonus", rgb(0xFFD766), rgb(0xA57CF2), false, 10),
-        {
-            TubeSkin("TubeMint", rgb(0xE3F6EF), rgb(0xC2E8DA), false, 8),
-            TubeSkin("TubePeach", rgb(0xFCEBDD), rgb(0xF4D2B8), true, 12),
-            TubeSkin("TubeLilac", rgb(0xEEE8FA), rgb(0xD6CCF2), false, 6),
-            TubeSkin("TubeSky", rgb(0xE2EEFB), rgb(0xC5DBF4), true, 16),
-            TubeSkin("TubeSand", rgb(0xF8F1E0), rgb(0xE9DCBC), false, 10),
-        }};
+    const TubeSkins& skins = PreparedTubeSkins().get();
     tube.FirstLevelSkin = skins.first;
     tube.BonusLevelTubeSkin = skins.bonus;
     tube.RandomTubeSkins = skins.random;
+}
+
+WorldTemplates::TubeSkins WorldTemplates::MakeTubeSkins() {
+    return {TubeSkin("TubeCalm", {0.918f, 0.937f, 0.984f, 1.f}, {0.780f, 0.827f, 0.945f, 1.f}, false, 8),
+            TubeSkin("TubeBonus", rgb(0xFFD766), rgb(0xA57CF2), false, 10),
+            {
+                TubeSkin("TubeMint", rgb(0xE3F6EF), rgb(0xC2E8DA), false, 8),
+                TubeSkin("TubePeach", rgb(0xFCEBDD), rgb(0xF4D2B8), true, 12),
+                TubeSkin("TubeLilac", rgb(0xEEE8FA), rgb(0xD6CCF2), false, 6),
+                TubeSkin("TubeSky", rgb(0xE2EEFB), rgb(0xC5DBF4), true, 16),
+                TubeSkin("TubeSand", rgb(0xF8F1E0), rgb(0xE9DCBC), false, 10),
+            }};
 }
 
 Template<Obstacle> WorldTemplates::RingObstacle(float openingDegrees) {
@@ -458,8 +477,7 @@ Template<GameObject> WorldTemplates::TrailSkin(const std::string& name, glm::vec
 
 void WorldTemplates::RegisterSkinObjects() {
     // Pictures are made once per run; later calls register the same templates again.
-    static const std::vector<Template<GameObject>> made = MakeSkinObjects();
-    for (const Template<GameObject>& skin : made) SkinObjectLibrary::Register(skin.name, skin);
+    for (const Template<GameObject>& skin : PreparedSkinObjects().get()) SkinObjectLibrary::Register(skin.name, skin);
 }
 
 std::vector<Template<GameObject>> WorldTemplates::MakeSkinObjects() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/Prepared.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "game/world/Coin.h"
@@ -56,6 +57,10 @@ public:
     static CameraController& BuildCamera(PlayerController& player);
     /// Registers the ball and trail skin objects that the shop's items name.
     static void RegisterSkinObjects();
+    /// Starts making the run's skin pictures (ball and trail skins, tube skins) on worker threads, so that
+    /// RegisterSkinObjects and AssignTube only take them; without it they make them when called. The app calls
+    /// it before its window opens.
+    static void PrepareContent();
     /// A ball skin object dressed in `pattern` colours; `checks` for a chequered ball, else stripes.
     static engine::Template<engine::GameObject> BallSkin(const std::string& name, glm::vec4 a, glm::vec4 b,
                                                          bool checks);
@@ -65,4 +70,8 @@ public:
 private:
     static engine::Template<Obstacle> MakeRingObstacle(float openingDegrees);
     static std::vector<engine::Template<engine::GameObject>> MakeSkinObjects();
+    struct TubeSkins;
+    static TubeSkins MakeTubeSkins();
+    static engine::Prepared<TubeSkins>& PreparedTubeSkins();
+    static engine::Prepared<std::vector<engine::Template<engine::GameObject>>>& PreparedSkinObjects();
 };

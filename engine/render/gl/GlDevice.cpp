@@ -1,14 +1,17 @@
 #include "engine/render/gl/GlDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -71,7 +74,11 @@ struct GlDevice::Impl {
     Program lit, unlit, dynamic, glyph;
     bool programsOk = false;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
-    std::unordered_map<std::uint64_t, GLuint> textures;
+    struct GpuTexture {
+        GLuint name = 0;
+        std::uint32_t version = 0;
+    };
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, GpuTarget> targets;
     GLuint instanceBuffer = 0;
     GLsizeiptr instanceCapacity = 0;
@@ -79,6 +86,10 @@ struct GlDevice::Impl {
     GLsizeiptr dynamicCapacity = 0;
     GLuint glyphVao = 0, glyphBuffer = 0;
     GLsizeiptr glyphCapacity = 0;
+    // Two halves of the mipmap levels being averaged (kept, so uploads allocate only when pictures grow).
+    std::vector<std::uint8_t> mipScratch[2];
+    // Fences of the last two submitted frames, oldest first.
+    GLsync inFlight[2] = {nullptr, nullptr};
 
     void createAll() {
         programsOk = lit.link(glsl::meshVertex, glsl::litFragment) &&
@@ -125,6 +136,7 @@ struct GlDevice::Impl {
     }
 
     void forgetAll() {
+        inFlight[0] = inFlight[1] = nullptr;
         meshes.clear();
         textures.clear();
         targets.clear();
@@ -134,8 +146,10 @@ struct GlDevice::Impl {
     }
 
     void deleteAll() {
+        for (GLsync& fence : inFlight)
+            if (fence) glDeleteSync(fence);
         for (auto& [id, m] : meshes) deleteMesh(m);
-        for (auto& [id, t] : textures) glDeleteTextures(1, &t);
+        for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
         for (auto& [id, t] : targets) deleteTarget(t);
         for (Program* p : {&lit, &unlit, &dynamic, &glyph})
             if (p->id) glDeleteProgram(p->id);
@@ -194,19 +208,81 @@ struct GlDevice::Impl {
     }
 
     GLuint textureFor(const Texture& texture) {
-        GLuint& t = textures[texture.id()];
-        if (t != 0) return t;
+        GpuTexture& gpu = textures[texture.id()];
+        GLuint& t = gpu.name;
+        if (t != 0 && gpu.version == texture.version()) return t;
+        if (t != 0) {
+            // Changed in place since the upload (glyphs added to the UI atlas): only the changed rows go again.
+            const glm::ivec2 rows = texture.takeChangedRows();
+            gpu.version = texture.version();
+            if (rows.x > rows.y) return t;
+            glBindTexture(GL_TEXTURE_2D, t);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (texture.format() == TextureFormat::Alpha8) {
+                const std::size_t rowBytes = static_cast<std::size_t>(texture.width());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.x, texture.width(), rows.y - rows.x + 1, GL_RED,
+                                GL_UNSIGNED_BYTE,
+                                texture.pixels().data() + rowBytes * static_cast<std::size_t>(rows.x));
+            } else {
+                uploadWithMipmaps(texture);  // every level follows the changed picture
+            }
+            return t;
+        }
+        gpu.version = texture.version();
+        (void)texture.takeChangedRows();  // the whole picture goes now
+        const std::string phaseName =
+            Trace::enabled() ? fmt::format("gl texture {} {}x{}", texture.name(), texture.width(), texture.height())
+                             : std::string();
+        TracePhase phase(phaseName);
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture.pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        if (texture.format() == TextureFormat::Alpha8) {
+            // One byte a texel, read as white with that alpha, so shaders sample it as they would RGBA.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width(), texture.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                         texture.pixels().data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        } else {
+            uploadWithMipmaps(texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         return t;
+    }
+
+    // The levels are averaged here rather than by glGenerateMipmap, which a software driver runs as a draw
+    // with a program of its own that it compiles first: a tenth of a second at start-up for a small picture.
+    void uploadWithMipmaps(const Texture& texture) {
+        int w = texture.width(), h = texture.height();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels().data());
+        const std::uint8_t* source = texture.pixels().data();
+        for (int level = 1; w > 1 || h > 1; ++level) {
+            const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+            std::vector<std::uint8_t>& to = mipScratch[level % 2];
+            to.resize(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4u);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        const auto at = [&](int sx, int sy) {
+                            sx = std::min(sx, w - 1);
+                            sy = std::min(sy, h - 1);
+                            return static_cast<int>(source[(static_cast<std::size_t>(sy) * w + sx) * 4u + c]);
+                        };
+                        const int sum =
+                            at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                        to[(static_cast<std::size_t>(y) * nw + x) * 4u + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                    }
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, to.data());
+            source = to.data();
+            w = nw;
+            h = nh;
+        }
     }
 
     GpuTarget* targetFor(const RenderTexture& target) {
@@ -441,6 +517,17 @@ void GlDevice::contextLost() {
 
 void GlDevice::finish() { glFinish(); }
 
+void GlDevice::frameSubmitted() {
+    GLsync(&fences)[2] = impl->inFlight;
+    if (fences[0]) {
+        // The frame before last must be done before a third is queued behind it.
+        glClientWaitSync(fences[0], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(fences[0]);
+    }
+    fences[0] = fences[1];
+    fences[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
 unsigned GlDevice::colorTextureOf(const RenderTexture& target) {
     GpuTarget* t = impl->targetFor(target);
     return t ? t->color : 0u;
@@ -462,7 +549,7 @@ void GlDevice::meshDestroyed(std::uint64_t id) {
 void GlDevice::textureDestroyed(std::uint64_t id) {
     auto it = impl->textures.find(id);
     if (it == impl->textures.end()) return;
-    glDeleteTextures(1, &it->second);
+    glDeleteTextures(1, &it->second.name);
     impl->textures.erase(it);
 }
 

@@ -28,6 +28,10 @@ public:
     bool readPixels(const RenderTexture* target, int width, int height, std::vector<std::uint8_t>& rgba) override;
     void contextLost() override;
     void finish() override;
+    /// Called after each swap: fences the frame just handed to the GPU and waits for the frame before it, so
+    /// at most two frames are ever in flight (a driver that queues frames without bound, as llvmpipe does
+    /// offscreen, otherwise grows by every frame it has not drawn yet).
+    void frameSubmitted();
     std::string description() const override;
     /// The GL name of a render texture's colour picture (made if needed), for
     /// UI drawing; 0 when it cannot be made.

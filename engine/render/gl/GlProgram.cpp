@@ -1,6 +1,9 @@
 #include "engine/render/gl/GlProgram.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+#include <string>
 
 namespace engine {
 namespace {
@@ -25,6 +28,8 @@ GLuint compile(GLenum stage, const char* source, const char* what) {
 }  // namespace
 
 GLuint linkProgram(const char* vertexSource, const char* fragmentSource, const char* what) {
+    const std::string phaseName = Trace::enabled() ? std::string("gl program ") + what : std::string();
+    TracePhase phase(phaseName);
     const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, what);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, what);
     GLuint program = 0;

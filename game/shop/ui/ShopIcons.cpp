@@ -1,5 +1,6 @@
 #include "game/shop/ui/ShopIcons.h"
 
+#include "engine/async/Prepared.h"
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/SdfIcons.h"
@@ -149,11 +150,44 @@ std::map<std::string, engine::SpritePtr>& cache() {
     return drawn;
 }
 
+engine::SpritePtr drawLocked() {
+    return drawBall("locked", glm::vec3(engine::rgb(0xC6CDD9)), glm::vec3(engine::rgb(0xD3D9E3)), Pattern::Stripes,
+                    true);
+}
+
+// Every item's icon and the locked one, drawn at once (on a worker when Prepare ran); pure pixel work.
+std::map<std::string, engine::SpritePtr> drawAll() {
+    std::map<std::string, engine::SpritePtr> all;
+    for (const BallLook& look : Balls)
+        all[look.name] =
+            drawBall(look.name, glm::vec3(engine::rgb(look.a)), glm::vec3(engine::rgb(look.b)), look.pattern);
+    for (const TrailLook& look : Trails)
+        all[look.name] = drawTrail(look.name, glm::vec3(engine::rgb(look.head)), glm::vec3(engine::rgb(look.tail)));
+    all["#locked"] = drawLocked();
+    return all;
+}
+
+engine::Prepared<std::map<std::string, engine::SpritePtr>>& prepared() {
+    static engine::Prepared<std::map<std::string, engine::SpritePtr>> icons(&drawAll);
+    return icons;
+}
+
+// The icon under `key` from the prepared set, when Prepare ran; null otherwise.
+engine::SpritePtr fromPrepared(const std::string& key) {
+    if (!prepared().started()) return nullptr;
+    const auto& all = prepared().get();
+    auto it = all.find(key);
+    return it != all.end() ? it->second : nullptr;
+}
+
 }  // namespace
+
+void ShopIcons::Prepare() { prepared().start(); }
 
 engine::SpritePtr ShopIcons::Find(const std::string& name) {
     auto& drawn = cache();
     if (auto it = drawn.find(name); it != drawn.end()) return it->second;
+    if (engine::SpritePtr ready = fromPrepared(name)) return drawn.emplace(name, ready).first->second;
     engine::SpritePtr made;
     for (const BallLook& look : Balls)
         if (name == look.name)
@@ -170,8 +204,8 @@ engine::SpritePtr ShopIcons::Find(const std::string& name) {
 engine::SpritePtr ShopIcons::Locked() {
     auto& drawn = cache();
     if (auto it = drawn.find("#locked"); it != drawn.end()) return it->second;
-    engine::SpritePtr made =
-        drawBall("locked", glm::vec3(engine::rgb(0xC6CDD9)), glm::vec3(engine::rgb(0xD3D9E3)), Pattern::Stripes, true);
+    engine::SpritePtr made = fromPrepared("#locked");
+    if (!made) made = drawLocked();
     drawn.emplace("#locked", made);
     return made;
 }

@@ -15,6 +15,9 @@ public:
     static engine::SpritePtr Find(const std::string& name);
     /// The grey "still to unlock" ball shown on locked tiles.
     static engine::SpritePtr Locked();
+    /// Starts drawing every item's icon and the locked one on a worker thread, so the shop screen's build only
+    /// takes them. Main thread; later calls do nothing.
+    static void Prepare();
     /// Forgets the drawn icons (tests).
     static void Clear();
 };

@@ -126,3 +126,22 @@ TEST(ClipSynth, BrokenLayersAreReportedAndSkipped) {
 }
 
 }  // namespace
+
+// The bank renders its clips on worker threads; whoever asks first gets each recipe's own clip, sample for
+// sample what rendering it here gives, under its own name.
+TEST(ClipSynth, ClipsRenderedInTheBackgroundAreEachRecipesOwn) {
+    SoundBank::release();
+    SoundBank::synthesizeInBackground();
+    SoundBank::synthesizeInBackground();  // a second start renders nothing twice
+    for (const ClipRecipe& recipe : SoundBank::recipes()) {
+        ASSERT_TRUE(SoundBank::has(recipe.name)) << recipe.name;
+        const std::span<const float> background = SoundBank::clip(recipe.name).samples();
+        const auto here = synthesize(recipe);
+        ASSERT_EQ(background.size(), here->samples().size()) << recipe.name;
+        EXPECT_TRUE(std::equal(background.begin(), background.end(), here->samples().begin())) << recipe.name;
+    }
+    SoundBank::release();
+    SoundBank::synthesizeInBackground();
+    SoundBank::release();  // clips still rendering are waited for, not left to a dead bank
+    EXPECT_FALSE(SoundBank::has("coin"));
+}

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
@@ -103,6 +104,21 @@ TEST_F(GlApplicationTest, TheSandboxShowsTheTubeInAScreenshot) {
     file.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::remove(path.c_str());
+}
+
+// A driver that queues frames without waiting (llvmpipe offscreen) grows by every frame not yet drawn, so
+// memory is read after a warm-up and again 2,900 frames later: the shell keeps at most two in flight.
+TEST_F(GlApplicationTest, ThousandsOfOffscreenFramesKeepMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's quarantine of freed memory makes the resident size grow by itself";
+#endif
+    sandbox::registerScene();
+    SceneManager::loadSceneNow(sandbox::kSceneName);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(Application::runFrame(1.f / 60.f));
+    const double warm = Trace::residentMegabytes();
+    ASSERT_GT(warm, 0.0) << "no resident size on this system";
+    for (int i = 100; i < 3000; ++i) ASSERT_TRUE(Application::runFrame(1.f / 60.f));
+    EXPECT_LE(Trace::residentMegabytes() - warm, 5.0) << "resident after the warm-up: " << warm << " MB";
 }
 
 TEST_F(GlApplicationTest, ALostContextRebuildsEveryGlObject) {

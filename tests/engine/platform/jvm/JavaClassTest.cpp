@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -157,13 +159,32 @@ TEST(JvmJavaClass, AcceptsCallsFromManyThreads) {
 }
 
 // Not a Jvm test: it needs no VM and runs everywhere, tsan included.
+// A desktop process starts no VM unless asked for (WENDRIX_JVM=on): neither by default nor when switched off.
 TEST(JavaClassWithoutVm, ClassesCannotBeObtainedAndNothingThrows) {
     if (engine::jni::vmStarted()) GTEST_SKIP() << "this process already started its Java VM";
-    ::setenv("WENDRIX_JVM", "off", 1);
-    auto found = JavaClass::find("java.lang.String");
-    ::unsetenv("WENDRIX_JVM");
-    ASSERT_FALSE(found.ok());
-    EXPECT_EQ(found.error(),
-              "class java.lang.String cannot be obtained: the Java VM is switched off (WENDRIX_JVM=off)");
-    EXPECT_FALSE(engine::jni::vmStarted());
+    const char* before = std::getenv("WENDRIX_JVM");
+    const std::string kept = before ? before : "";
+    struct Case {
+        const char* value;  // null: not set
+        const char* why;
+    };
+    for (const Case& c : {Case{"off", "the Java VM is switched off (WENDRIX_JVM=off)"},
+                          Case{nullptr, "no Java VM is started on the desktop unless asked for (WENDRIX_JVM=on)"},
+                          Case{"yes", "no Java VM is started on the desktop unless asked for (WENDRIX_JVM=on)"}}) {
+        if (c.value)
+            ::setenv("WENDRIX_JVM", c.value, 1);
+        else
+            ::unsetenv("WENDRIX_JVM");
+        engine::jni::forgetClass("java.lang.String");
+        JavaClass::startInBackground();
+        auto found = JavaClass::find("java.lang.String");
+        ASSERT_FALSE(found.ok());
+        EXPECT_EQ(found.error(), std::string("class java.lang.String cannot be obtained: ") + c.why)
+            << (c.value ? c.value : "(not set)");
+        EXPECT_FALSE(engine::jni::vmStarted());
+    }
+    if (before)
+        ::setenv("WENDRIX_JVM", kept.c_str(), 1);
+    else
+        ::unsetenv("WENDRIX_JVM");
 }

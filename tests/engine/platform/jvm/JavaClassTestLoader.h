@@ -6,11 +6,15 @@
 
 #include "engine/platform/JavaClassJni.h"
 
+#include <cstdlib>
 #include <string>
 
 /// Loads `className` from the class folder `classDirectory` through a new URLClassLoader and hands it to
 /// JavaClass (engine::jni::adoptClass). Returns an empty text on success, else what failed.
 inline std::string adoptThroughOwnLoader(const std::string& className, const std::string& classDirectory) {
+    // A desktop process starts its VM only when asked; a test program run by hand asks here (an explicit
+    // WENDRIX_JVM=off stays).
+    ::setenv("WENDRIX_JVM", "on", 0);
     std::string error;
     JNIEnv* env = engine::jni::currentEnv(&error);
     if (!env) return error;
