@@ -34,17 +34,29 @@ engine::Task<> KeyCanvas::DelayedHideRoot(float delay) {
     if (engine::GameObject* shown = root.get()) {
         const bool wasHidden = !shown->activeSelf();
         shown->setActive(true);
-        if (wasHidden) {
-            // Pops in rather than blinking into place.
-            shown->transform().setLocalScale(glm::vec3(0.8f));
-            engine::tweenLocalScale(shown->transform(), 1.f, 0.3f).setEase(engine::Ease::OutBack).setUnscaledTime();
+        // Pops in rather than blinking into place, or back from where a leaving strip had shrunk to.
+        if (wasHidden) shown->transform().setLocalScale(glm::vec3(0.8f));
+        if (wasHidden || shown->transform().localScale().x < 1.f) {
+            _scaleTween.kill();
+            _scaleTween =
+                engine::tweenLocalScale(shown->transform(), 1.f, 0.3f).setEase(engine::Ease::OutBack).setUnscaledTime();
         }
     }
     // Replaced, not cancelled: each collection keeps its own timer.
     _cancellationTokenSource.emplace();
+    const engine::CancellationToken token = _cancellationTokenSource->token();
     const engine::ObjectRef<KeyCanvas> self(this);
-    co_await engine::delayRealtime(delay, _cancellationTokenSource->token());
-    if (!self.get()) co_return;
+    co_await engine::delayRealtime(delay, token);
+    if (!self.get() || token.isCancellationRequested()) co_return;
+    // Leaves as it came: shrinks and fades from view, eased in, then goes.
+    if (engine::GameObject* shown = root.get()) {
+        _scaleTween.kill();
+        _scaleTween = engine::tweenLocalScale(shown->transform(), 0.f, kLeaveSeconds)
+                          .setEase(engine::Ease::InBack)
+                          .setUnscaledTime();
+    }
+    co_await engine::delayRealtime(kLeaveSeconds, token);
+    if (!self.get() || token.isCancellationRequested()) co_return;
     HideRoot();
 }
 

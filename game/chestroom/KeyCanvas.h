@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/tween/Tween.h"
 
 #include <optional>
 #include <vector>
@@ -33,7 +34,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    static constexpr float kLeaveSeconds = 0.25f;
     std::optional<engine::CancellationSource> _cancellationTokenSource;
+    engine::Tween _scaleTween;
     engine::SubscriptionId _subscription = 0;
 };
 

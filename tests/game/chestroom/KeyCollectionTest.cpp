@@ -216,7 +216,7 @@ TEST_F(KeyTest, OneManagerAndOnePanelPerRun) {
     EXPECT_EQ(engine::countAll<ChestRoomAdapter>(), 1);
 }
 
-TEST_F(KeyTest, TheOverlayShowsTheKeysHeldAndHidesThreeSecondsAfterTheFirstKey) {
+TEST_F(KeyTest, TheOverlayShowsTheKeysHeldAndLeavesThreeSecondsAfterTheFirstKey) {
     ChestRoomKeysManager& manager = makeManager();
     KeyCanvas* overlay = engine::Instantiate(KeyBuilder::KeyCanvasTemplate(3));
     ASSERT_NE(overlay, nullptr);
@@ -236,8 +236,13 @@ TEST_F(KeyTest, TheOverlayShowsTheKeysHeldAndHidesThreeSecondsAfterTheFirstKey) 
     EXPECT_TRUE(overlay->enableKeys[2].get()->activeSelf());
     waitSeconds(1.9f);
     EXPECT_TRUE(root.activeSelf());
-    waitSeconds(0.2f);
-    EXPECT_FALSE(root.activeSelf()) << "3 s after the first key, though the second came later";
+    EXPECT_FLOAT_EQ(root.transform().localScale().x, 1.f);
+    // 3 s after the first key, though the second came later, the strip leaves: it shrinks away, then goes.
+    waitSeconds(0.3f);
+    EXPECT_TRUE(root.activeSelf());
+    EXPECT_LT(root.transform().localScale().x, 0.9f);
+    waitSeconds(0.1f);
+    EXPECT_FALSE(root.activeSelf());
 
     manager.ComputeKeyCollected(5);  // more keys than icons: all shown, nothing breaks
     EXPECT_TRUE(root.activeSelf());
