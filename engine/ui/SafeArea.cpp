@@ -1,5 +1,6 @@
 #include "engine/ui/SafeArea.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
 
@@ -91,9 +92,15 @@ void reset() {
 }  // namespace SafeArea
 
 void SafeAreaFitter::fitRect() {
-    auto* self = dynamic_cast<RectTransform*>(&transform());
-    auto* parent = self ? dynamic_cast<RectTransform*>(transform().parent()) : nullptr;
-    if (!parent) return;
+    // The casts are made again only after the scene's structure changed (a new parent): steady frames make none.
+    if (seenAt != GameObject::structureVersion()) {
+        seenAt = GameObject::structureVersion();
+        selfRect = dynamic_cast<RectTransform*>(&transform());
+        parentRect = dynamic_cast<RectTransform*>(transform().parent());
+    }
+    RectTransform* self = selfRect;
+    RectTransform* parent = parentRect;
+    if (!self || !parent) return;
     // The target in window pixels, brought into the parent's plane: the parent may be inset, scaled or moved.
     const glm::vec2 screen(UiSystem::screenSize());
     const UiRect target = mode == Mode::Inset ? SafeArea::rectFor(screen) : UiRect{0.f, 0.f, screen.x, screen.y};

@@ -55,6 +55,11 @@ public:
     SafeAreaFitter() : UiComponent(FitterRole) {}
     Mode mode = Mode::Inset;
     void fitRect() override;
+
+private:
+    std::uint64_t seenAt = ~std::uint64_t{0};  // never a structure version yet
+    RectTransform* selfRect = nullptr;
+    RectTransform* parentRect = nullptr;
 };
 
 }  // namespace engine
