@@ -77,7 +77,10 @@ std::string moveAside(const std::string& path) {
     const std::string log = path + "-wal";
     for (int counter = 1; counter <= 1000; ++counter) {
         std::string aside = path + ".damaged-" + stamp;
-        if (counter > 1) aside += "-" + std::to_string(counter);
+        if (counter > 1) {  // appended piece by piece: GCC 12 misreads "-" + to_string() as an overlapping copy
+            aside += '-';
+            aside += std::to_string(counter);
+        }
         if (pathExists(aside) || pathExists(aside + "-wal")) continue;
         const int moved = moveToFreeName(path, aside);
         if (moved == EEXIST) continue;
