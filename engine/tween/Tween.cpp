@@ -258,6 +258,17 @@ void applyPath(TweenNode& n, float t) {
     n.setter(glm::vec4(v, 0.f));
 }
 
+// Writes the value eased to f between the ends, the ends themselves exactly: a tween lands on its end value, not
+// next to it. Both the full update and the plain path write through here.
+inline void writeBetween(TweenNode& n, float f) {
+    if (f == 1.f)
+        n.setter(n.to);
+    else if (f == 0.f)
+        n.setter(n.from);
+    else
+        n.setter(n.from + (n.to - n.from) * f);
+}
+
 // Writes the value at progress p (0..1) of one loop.
 void applyProgress(TweenNode& n, float p) {
     if (n.valueKind == ValueKind::None) return;
@@ -272,13 +283,7 @@ void applyProgress(TweenNode& n, float p) {
         n.setter(toVec4(q));
         return;
     }
-    // The ends are written exactly: a tween lands on its end value, not next to it.
-    if (f == 1.f)
-        n.setter(n.to);
-    else if (f == 0.f)
-        n.setter(n.from);
-    else
-        n.setter(n.from + (n.to - n.from) * f);
+    writeBetween(n, f);
 }
 
 void applyAt(TweenNode& n, double pos) {
@@ -504,12 +509,7 @@ inline bool stepPlain(TweenNode& n, double dt) {
     n.position = pos;
     const float f = plainEase(n.ease, static_cast<float>(local * n.fastInvDuration));
     BusyGuard busy(n);
-    if (f == 1.f)
-        n.setter(n.to);
-    else if (f == 0.f)
-        n.setter(n.from);
-    else
-        n.setter(n.from + (n.to - n.from) * f);
+    writeBetween(n, f);
     return true;
 }
 

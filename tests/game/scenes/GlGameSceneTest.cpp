@@ -6,7 +6,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderDevice.h"
 #include "game/scenes/Autopilot.h"
-#include "game/world/WorldFixture.h"
+#include "game/world/OffscreenWorldFixture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,23 +17,7 @@ namespace {
 
 using namespace engine;
 
-class GlGameScene : public WorldTest {
-protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        std::string why;
-        if (!Application::offscreenAvailable(&why)) GTEST_SKIP() << "no offscreen GL here: " << why;
-        AppConfig config;
-        config.mode = RunMode::Offscreen;
-        ASSERT_TRUE(Application::start(config));
-        started = true;
-    }
-    void TearDown() override {
-        if (started) Application::shutdown();
-        WorldTest::TearDown();
-    }
-    bool started = false;
-};
+using GlGameScene = OffscreenWorldTest;
 
 TEST_F(GlGameScene, ARunningLevelShowsTubeObstaclesAndBall) {
     Settings::setInt("current_level_index", 2);

@@ -8,8 +8,8 @@
 #include "game/flow/ScoreManager.h"
 #include "game/scenes/Autopilot.h"
 #include "game/world/FinishLineMultiplier.h"
+#include "game/world/OffscreenWorldFixture.h"
 #include "game/world/PlayerScoreDisplay.h"
-#include "game/world/WorldFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,27 +22,17 @@ using namespace engine;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-class GlWorldLabels : public WorldTest {
+class GlWorldLabels : public OffscreenWorldTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        std::string why;
-        if (!Application::offscreenAvailable(&why)) GTEST_SKIP() << "no offscreen GL here: " << why;
+        OffscreenWorldTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         if (!Font::load("Inter-Black")) GTEST_SKIP() << "the UI font is not in the build's assets";
-        AppConfig config;
-        config.mode = RunMode::Offscreen;
-        config.width = kWidth;
-        config.height = kHeight;
-        ASSERT_TRUE(Application::start(config));
-        started = true;
+        ASSERT_EQ(Application::drawableSize(), glm::ivec2(kWidth, kHeight));
         Settings::setInt("current_level_index", 2);
         LoadGame();
         GameObject::create("Pilot").addComponent<Autopilot>();
         Game().StartGame();
-    }
-    void TearDown() override {
-        if (started) Application::shutdown();
-        WorldTest::TearDown();
     }
 
     /// Runs the level (logic only, no drawing) until `done`, at most `limit` frames.

@@ -9,7 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "game/flow/Rotator.h"
 #include "game/world/Coin.h"
-#include "game/world/WorldFixture.h"
+#include "game/world/OffscreenWorldFixture.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -25,22 +25,8 @@ namespace {
 
 using namespace engine;
 
-class GlCoinsOnSkins : public WorldTest {
+class GlCoinsOnSkins : public OffscreenWorldTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        std::string why;
-        if (!Application::offscreenAvailable(&why)) GTEST_SKIP() << "no offscreen GL here: " << why;
-        AppConfig config;
-        config.mode = RunMode::Offscreen;
-        ASSERT_TRUE(Application::start(config));
-        started = true;
-    }
-    void TearDown() override {
-        if (started) Application::shutdown();
-        WorldTest::TearDown();
-    }
-
     static constexpr int W = 270, H = 480;
     static TubeController& Tube() { return *TubeController::Instance(); }
 
@@ -101,8 +87,6 @@ protected:
         EXPECT_GE(measured, 12) << "most coins are in view";
         return weakest;
     }
-
-    bool started = false;
 };
 
 TEST_F(GlCoinsOnSkins, EveryCoinsOutlineStandsOutFromTheStripesBehindIt) {
