@@ -47,6 +47,10 @@ void FrameLoop::frame(float unscaledDelta, double realtimeNow) {
     using detail::Lifecycle;
     Time::beginFrame(unscaledDelta, realtimeNow);
     MainThread::drain();
+    // A scene asked for during the last frame replaces the old one here, so its objects start, update and
+    // are laid out before their first picture; loaded at the end of that frame, every screen would be drawn
+    // once as built, all at once and before its layout.
+    SceneManager::applyPendingLoad();
     Lifecycle::runStarts();
     Lifecycle::runUpdates();
     runHooks(FramePhase::AfterUpdate);
@@ -57,7 +61,6 @@ void FrameLoop::frame(float unscaledDelta, double realtimeNow) {
     Lifecycle::runLateUpdates();
     runHooks(FramePhase::AfterLateUpdate);
     Lifecycle::processDestroys();
-    SceneManager::applyPendingLoad();
     runHooks(FramePhase::EndOfFrame);
     runHooks(FramePhase::Render);
 }

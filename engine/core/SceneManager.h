@@ -16,10 +16,11 @@ public:
     static void registerScene(const std::string& name, Builder builder);
     /// Whether a builder is registered under `name`.
     static bool hasScene(const std::string& name);
-    /// Replaces the active scene at the end of this frame: every object not
-    /// kept with DontDestroyOnLoad is destroyed (OnDisable, OnDestroy), then
-    /// the new scene is built and its components wake. An unknown name logs an
-    /// error and changes nothing.
+    /// Replaces the active scene at the start of the next frame: every object
+    /// not kept with DontDestroyOnLoad is destroyed (OnDisable, OnDestroy),
+    /// then the new scene is built and its components wake, and start and
+    /// update in that frame before it is drawn. An unknown name logs an error
+    /// and changes nothing.
     static void LoadScene(const std::string& name);
     /// Builds `name` at once, replacing the active scene; for start-up and
     /// tests, outside any frame.
@@ -28,7 +29,7 @@ public:
     static Scene& activeScene();
     /// The scene that holds objects kept across loads.
     static Scene& persistentScene();
-    /// Applies a pending LoadScene; the frame loop calls it at the end of a frame.
+    /// Applies a pending LoadScene; the frame loop calls it at the start of a frame.
     static void applyPendingLoad();
     /// Forgets a pending LoadScene (shutdown and tests).
     static void cancelPendingLoad();

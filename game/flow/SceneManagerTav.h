@@ -6,6 +6,6 @@ public:
     /// The scene every level is played in.
     static constexpr const char* GameSceneName = "WendrixGame";
 
-    /// Replaces the current scene with the game scene at the end of the frame.
+    /// Replaces the current scene with the game scene at the start of the next frame.
     static void LoadGameScene();
 };

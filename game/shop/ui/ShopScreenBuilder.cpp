@@ -313,6 +313,8 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     camera.farClip = 20.f;
     camera.targetTexture = texture;
     camera.clearColor = rgb(0xE3EEFB);
+    // Off until the shop shows: a hidden preview would still draw every frame and hold its target's memory.
+    camera.setEnabled(false);
     camObject.addComponent<FillScreen>();
     GameObject& models = GameObject::create("models", &rig.transform());
     RotateObject& roll = models.addComponent<RotateObject>();

@@ -46,14 +46,16 @@ TEST_F(JournalTest, SceneLoadReplacesEverythingButPersistentObjects) {
     j.lines.clear();
 
     SceneManager::LoadScene("Level");
-    EXPECT_TRUE(oldRef);  // nothing happens before the end of the frame
+    EXPECT_TRUE(oldRef);  // nothing happens before the next frame
     step();
     EXPECT_EQ(built, 2);
     EXPECT_FALSE(oldRef);
     EXPECT_EQ(countAll<Marker>(), 1);
     EXPECT_EQ(&keeper.scene(), &SceneManager::persistentScene());
     EXPECT_EQ(SceneManager::activeScene().name(), "Level");
-    EXPECT_EQ(j.text(), "new.Update new.LateUpdate new.OnDisable new.OnDestroy new.Awake new.OnEnable");
+    // The load opens the frame, so the new scene has started, updated and (late) been laid out by the time
+    // the frame is drawn, which comes last.
+    EXPECT_EQ(j.text(), "new.OnDisable new.OnDestroy new.Awake new.OnEnable new.Start new.Update new.LateUpdate");
 }
 
 TEST_F(EngineTest, UnknownSceneNameIsAnErrorAndChangesNothing) {
