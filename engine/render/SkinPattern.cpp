@@ -12,18 +12,22 @@
 namespace engine::skins {
 namespace {
 
-TexturePtr fill(std::string name, int size, const std::function<glm::vec4(float u, float v)>& colorAt) {
+// The picture is made when first drawn or read, not here: most skins of a run are never shown.
+TexturePtr fill(std::string name, int size, std::function<glm::vec4(float u, float v)> colorAt) {
     size = std::clamp(size, 2, 2048);
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u);
-    std::size_t i = 0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const glm::vec4 c = glm::clamp(colorAt((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
-                                                   (static_cast<float>(y) + 0.5f) / static_cast<float>(size)),
-                                           0.f, 1.f);
-            for (int k = 0; k < 4; ++k) px[i++] = static_cast<std::uint8_t>(std::lround(c[k] * 255.f));
-        }
-    return std::make_shared<Texture>(std::move(name), size, size, std::move(px));
+    auto recipe = [size, colorAt = std::move(colorAt)] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u);
+        std::size_t i = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const glm::vec4 c = glm::clamp(colorAt((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                                                       (static_cast<float>(y) + 0.5f) / static_cast<float>(size)),
+                                               0.f, 1.f);
+                for (int k = 0; k < 4; ++k) px[i++] = static_cast<std::uint8_t>(std::lround(c[k] * 255.f));
+            }
+        return px;
+    };
+    return std::make_shared<Texture>(std::move(name), size, size, TextureFormat::Rgba8, std::move(recipe));
 }
 
 // 0 in the first half of each period, 1 in the second, with smooth edges of

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,14 +18,24 @@ enum class TextureFormat {
 
 /// A picture kept on the CPU; the device uploads it (repeating, linear
 /// filtering; mipmaps for RGBA) and uploads it again after a lost context.
-/// Row 0 is the bottom of the picture (v = 0).
+/// Row 0 is the bottom of the picture (v = 0). A texture made from a recipe
+/// (procedural skins) makes its texels when they are first read and lets the
+/// device drop them after the upload: a recipe is far smaller than its
+/// picture, and most pictures are never shown in a run. Texels are read on
+/// the main thread.
 class Texture {
 public:
+    /// Makes the texels of a `width` × `height` picture, tightly packed.
+    using Recipe = std::function<std::vector<std::uint8_t>()>;
+
     /// Makes a texture of `width` × `height` texels from tightly packed bytes
     /// in `format`; a size or length that does not match gives a 1 × 1 white
     /// texture and an error line.
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> bytes,
             TextureFormat format = TextureFormat::Rgba8);
+    /// Makes a texture whose texels `recipe` makes when first read (a size that
+    /// does not match gives 1 × 1 white, as above, with an error line then).
+    Texture(std::string name, int width, int height, TextureFormat format, Recipe recipe);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -33,10 +44,17 @@ public:
     int width() const { return w; }
     int height() const { return h; }
     TextureFormat format() const { return pixelFormat; }
-    /// The texels, tightly packed in format().
-    const std::vector<std::uint8_t>& pixels() const { return rgba; }
+    /// The texels, tightly packed in format() (made by the recipe first when it has not yet or they were dropped).
+    const std::vector<std::uint8_t>& pixels() const;
     /// The texels for writing in place (the UI atlas adds glyphs); say which rows changed with changed().
-    std::vector<std::uint8_t>& editPixels() { return rgba; }
+    /// A texture written in place keeps its texels from then on.
+    std::vector<std::uint8_t>& editPixels();
+    /// Frees the texels when the recipe can make them again; the device calls it once they are uploaded.
+    void dropPixels() const;
+    /// Whether the texels are in memory now (tests, memory checks).
+    bool hasPixels() const { return !rgba.empty(); }
+    /// The mean colour of the texels (0..1), worked out once (again after changed()).
+    glm::vec4 averageColor() const;
     /// Rows `firstRow` to `lastRow` were written: the device uploads them again before the next draw with it.
     void changed(int firstRow, int lastRow);
     /// Counts the changes (0 for a texture never changed), so the device knows its copy is old.
@@ -51,11 +69,16 @@ public:
     std::uint64_t id() const { return textureId; }
 
 private:
+    void make() const;
+
     std::string textureName;
     int w;
     int h;
-    std::vector<std::uint8_t> rgba;
+    mutable std::vector<std::uint8_t> rgba;
     TextureFormat pixelFormat;
+    Recipe recipe;
+    mutable bool haveAverage = false;
+    mutable glm::vec4 average{0.f};
     std::uint64_t textureId;
     std::uint32_t changes = 0;
     mutable glm::ivec2 changedRows{1, 0};

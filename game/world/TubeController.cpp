@@ -36,16 +36,8 @@ void TubeController::ApplySkin(const engine::MaterialPtr& material) {
 glm::vec3 TubeController::FogColorFor(const engine::Material& skin) {
     // How far the haze is lifted towards white: enough to read as air, little enough to keep the skin's hue.
     constexpr float kLift = 0.22f;
-    glm::dvec3 sum(0.0);
-    std::size_t count = 0;
-    if (const engine::Texture* picture = skin.texture.get()) {
-        const std::vector<std::uint8_t>& rgba = picture->pixels();
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            sum += glm::dvec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0;
-            ++count;
-        }
-    }
-    const glm::vec3 mean = count ? glm::vec3(sum / static_cast<double>(count)) : glm::vec3(1.f);
+    const engine::Texture* picture = skin.texture.get();
+    const glm::vec3 mean = picture ? glm::vec3(picture->averageColor()) : glm::vec3(1.f);
     const glm::vec3 base = glm::clamp(mean * glm::vec3(skin.color), 0.f, 1.f);
     return glm::mix(base, glm::vec3(1.f), kLift);
 }

@@ -447,7 +447,8 @@ CameraController& WorldTemplates::BuildCamera(PlayerController& player) {
 }
 
 Template<GameObject> WorldTemplates::BallSkin(const std::string& name, glm::vec4 a, glm::vec4 b, bool checks) {
-    const MeshPtr mesh = meshes::sphere(BallRadius, 32, 20);
+    static const MeshPtr sphere = meshes::sphere(BallRadius, 32, 20);  // every ball is the same sphere
+    const MeshPtr mesh = sphere;
     auto material = Material::make(name, ShaderKind::Lit, glm::vec4(1.f));
     material->texture =
         checks ? skins::checks(a, b, 8, 4, 0.05f) : skins::stripes(a, b, 6, skins::Direction::Across, 0.06f);

@@ -134,6 +134,7 @@ TEST_F(GlApplicationTest, ALostContextRebuildsEveryGlObject) {
     preview.targetTexture = std::make_shared<RenderTexture>("preview", 16, 16);
     preview.clearColor = {0.f, 1.f, 0.f, 1.f};
     const std::vector<std::uint8_t> before = screen();
+    EXPECT_FALSE(material->texture->hasPixels()) << "a skin's CPU copy is dropped once uploaded";
     auto* device = dynamic_cast<GlDevice*>(&Graphics::device());
     ASSERT_NE(device, nullptr);
     EXPECT_GT(device->gpuObjectCount(), 0);
