@@ -53,4 +53,19 @@ TEST_F(GlGameScene, ARunningLevelShowsTubeObstaclesAndBall) {
     if (!std::getenv("WENDRIX_KEEP_SCREENSHOTS")) std::remove(path.c_str());
 }
 
+// The frame that brings the game scene in is drawn after the scene's objects started and were laid out: drawn
+// as built, every screen showed at once (the revive offer's white card over half the picture) for a frame.
+TEST_F(GlGameScene, ItsFirstPictureIsTheMenuNotEveryScreenAtOnce) {
+    SceneManager::LoadScene(SceneManagerTav::GameSceneName);
+    ASSERT_TRUE(Application::runFrame(1.f / 60.f));
+    ASSERT_EQ(SceneManager::activeScene().name(), SceneManagerTav::GameSceneName);
+    const glm::ivec2 size = Application::drawableSize();
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(Graphics::device().readPixels(nullptr, size.x, size.y, rgba));
+    std::size_t white = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) white += std::min({rgba[i], rgba[i + 1], rgba[i + 2]}) >= 252;
+    // The menu over the tube is about 8 % pure white (the haze at the tube's end, the ball's checks).
+    EXPECT_LT(white, rgba.size() / 4 / 5) << "over a fifth of the first picture is white card";
+}
+
 }  // namespace
