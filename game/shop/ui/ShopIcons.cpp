@@ -57,13 +57,17 @@ void put(std::vector<std::uint8_t>& rgba, int x, int y, glm::vec4 c) {
     for (int i = 0; i < 4; ++i) rgba[at + i] = static_cast<std::uint8_t>(std::clamp(c[i], 0.f, 1.f) * 255.f + 0.5f);
 }
 
-engine::SpritePtr sprite(const std::string& name, std::vector<std::uint8_t> rgba) {
-    auto texture = std::make_shared<engine::Texture>("icon_" + name, Size, Size, std::move(rgba));
+// Drawn now (on the worker that draws them all), and kept as a recipe: once the shop has shown an icon, its
+// texels are dropped and drawn again only if the GL context is lost.
+engine::SpritePtr sprite(const std::string& name, engine::Texture::Recipe draw) {
+    auto texture =
+        std::make_shared<engine::Texture>("icon_" + name, Size, Size, engine::TextureFormat::Rgba8, std::move(draw));
+    (void)texture->pixels();
     return engine::Sprite::fromTexture(std::move(texture));
 }
 
 // A sphere lit from the upper left, its pattern wrapped by longitude and latitude.
-engine::SpritePtr drawBall(const std::string& name, glm::vec3 a, glm::vec3 b, Pattern pattern, bool padlock = false) {
+std::vector<std::uint8_t> ballPixels(glm::vec3 a, glm::vec3 b, Pattern pattern, bool padlock) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Size) * Size * 4, 0);
     const glm::vec3 light = glm::normalize(glm::vec3(-0.5f, 0.6f, 0.65f));
     const float radius = Size * 0.44f;
@@ -108,11 +112,15 @@ engine::SpritePtr drawBall(const std::string& name, glm::vec3 a, glm::vec3 b, Pa
             }
             put(rgba, x, y, out);
         }
-    return sprite(name, std::move(rgba));
+    return rgba;
+}
+
+engine::SpritePtr drawBall(const std::string& name, glm::vec3 a, glm::vec3 b, Pattern pattern, bool padlock = false) {
+    return sprite(name, [=] { return ballPixels(a, b, pattern, padlock); });
 }
 
 // A streak from the lower left that widens towards a bright head at the upper right.
-engine::SpritePtr drawTrail(const std::string& name, glm::vec3 head, glm::vec3 tail) {
+std::vector<std::uint8_t> trailPixels(glm::vec3 head, glm::vec3 tail) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(Size) * Size * 4, 0);
     const glm::vec2 from(Size * 0.12f, Size * 0.2f), to(Size * 0.74f, Size * 0.72f);
     const glm::vec2 axis = to - from;
@@ -142,7 +150,11 @@ engine::SpritePtr drawTrail(const std::string& name, glm::vec3 head, glm::vec3 t
             }
             put(rgba, x, y, glm::vec4(c, alpha));
         }
-    return sprite(name, std::move(rgba));
+    return rgba;
+}
+
+engine::SpritePtr drawTrail(const std::string& name, glm::vec3 head, glm::vec3 tail) {
+    return sprite(name, [=] { return trailPixels(head, tail); });
 }
 
 std::map<std::string, engine::SpritePtr>& cache() {
