@@ -60,6 +60,27 @@ void BM_Run10kFloatTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_Run10kFloatTweens)->Unit(benchmark::kMicrosecond);
 
+// The same load through member functions, as the UI's fill and alpha shortcuts make it.
+struct Dial : Component {
+    float v = 0.f;
+    float get() const { return v; }
+    void set(float x) { v = x; }
+};
+
+void BM_Run10kMemberFloatTweens(benchmark::State& state) {
+    GameObject& holder = GameObject::create("dials");
+    std::vector<Dial*> dials;
+    dials.reserve(kRunning);
+    for (int i = 0; i < kRunning; ++i) dials.push_back(&holder.addComponent<Dial>());
+    for (Dial* d : dials) Tween::to(d, &Dial::get, &Dial::set, 1.f, kLong);
+    FrameLoop::Step(kFrame);
+    for (auto _ : state) FrameLoop::Step(kFrame);
+    benchmark::DoNotOptimize(dials.back()->v);
+    state.SetItemsProcessed(state.iterations() * kRunning);
+    FrameLoop::shutdown();
+}
+BENCHMARK(BM_Run10kMemberFloatTweens)->Unit(benchmark::kMicrosecond);
+
 void BM_Run10kFloatTweensTweeny(benchmark::State& state) {
     std::vector<float> values(kRunning, 0.f);
     auto tweens = startTweenyTweens();
