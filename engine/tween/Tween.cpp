@@ -62,6 +62,7 @@ struct alignas(64) ActiveEntry {
     bool lerp = false;        // write gets the value between from and to
     bool singleLoop = false;  // one loop (so forwards): no loop arithmetic
     bool viaNode = false;     // write reads the node (its memory is prefetched)
+    bool mirrored = false;    // the loop is a backward yoyo leg
     // The write, the rest of a multi-loop step and what the full path needs.
     alignas(alignof(std::max_align_t)) unsigned char capture[FloatSetter::capacity];
     ObjectId target;         // slot 0: none
@@ -69,7 +70,6 @@ struct alignas(64) ActiveEntry {
     float duration = 0.f;
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
-    bool mirrored = false;  // the loop is a backward yoyo leg
 };
 static_assert(sizeof(ActiveEntry) == 128, "two cache lines per tween in the pass");
 
