@@ -41,13 +41,14 @@ using PlainWrite = FloatSetter::Invoker;
 // along (chunks never move), so the pass reaches it without looking the slot
 // up. While `armed`, the entry holds the tween's clock and all a plain frame
 // needs, and the pass streams through the list without touching the node:
-// its first line is the step, its second the write.
-struct alignas(64) ActiveEntry {
+// its first half is the step, its second the write. (Not over-aligned: the
+// list then comes from plain operator new, which the allocation counters see.)
+struct ActiveEntry {
     // Member by member: a value-initialised entry is zeroed with a slow block fill first.
     ActiveEntry(TweenNode* node, std::uint32_t slot, std::uint32_t generation)
         : node(node), slot(slot), generation(generation) {}
 
-    // The step of an armed tween: its first line.
+    // The step of an armed tween.
     double position = 0.0;     // the tween's clock while armed (the node's is stale)
     double limit = 0.0;        // the plain path runs only while the new position is below this
     double invDuration = 0.0;  // 1 / duration, as every update of the tween computes p
@@ -70,8 +71,9 @@ struct alignas(64) ActiveEntry {
     float duration = 0.f;
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
+    bool dead = false;  // its tween was killed or taken by a sequence: skipped until the list is swept
 };
-static_assert(sizeof(ActiveEntry) == 128, "two cache lines per tween in the pass");
+static_assert(sizeof(ActiveEntry) == 128, "two cache lines' worth per tween in the pass");
 
 struct EngineState {
     std::vector<std::unique_ptr<Chunk>> chunks;
@@ -81,10 +83,10 @@ struct EngineState {
     // Tweens made during the pass wait here until it ends (they start on the
     // next frame), so the list never moves under a running setter.
     std::vector<ActiveEntry> incoming;
+    std::size_t dead = 0;  // entries of `active` marked dead
     bool passing = false;
     const TweenNode* writing = nullptr;  // the tween whose setter the plain path is calling
     int depth = 0;                       // > 0 while tween code (and so possibly a callback) is on the stack
-    std::uint64_t kills = 0;             // nodes killed so far: a pass that killed any sweeps its list
     int live = 0;
     bool hooked = false;
 };
@@ -103,6 +105,17 @@ void disarm(TweenNode& n) {
     n.position = e.position;
     e.armed = false;
     n.armed = false;
+}
+
+// Marks the tween's entry dead, when the tween is on the list (a tween made
+// during the pass is not yet: the pass finds its entry stale later).
+void markDead(const TweenNode& n) {
+    EngineState& s = state();
+    if (n.activeIndex >= s.active.size()) return;
+    ActiveEntry& e = s.active[n.activeIndex];
+    if (e.node != &n || e.generation != n.generation || e.dead) return;
+    e.dead = true;
+    ++s.dead;
 }
 
 // The tween's position after its delay, wherever it is kept.
@@ -187,8 +200,8 @@ void killNode(std::uint32_t slot, bool fireOnKill) {
     if (n.kind == NodeKind::Free || n.killed) return;
     Scope scope;
     disarm(n);
+    markDead(n);
     n.killed = true;
-    ++state().kills;
     if (++n.generation == 0) n.generation = 1;
     for (const std::uint32_t child : n.children) killNode(child, false);
     state().pendingFree.push_back(slot);
@@ -203,6 +216,7 @@ void killAll() {
     }
     s.active.clear();
     s.incoming.clear();
+    s.dead = 0;
 }
 
 bool isBusy(const TweenNode* n) {
@@ -640,17 +654,44 @@ inline bool stepPlain(EngineState& s, ActiveEntry& e, double dt) {
     return true;
 }
 
+// Drops the dead entries, keeping the order. A tween just made is not armed
+// yet and moves as its few identifying fields.
+void sweep(EngineState& s) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.active.size(); ++i) {
+        const ActiveEntry& e = s.active[i];
+        if (e.dead) continue;
+        if (kept != i) {
+            ActiveEntry& to = s.active[kept];
+            if (e.armed) {
+                to = e;
+            } else {
+                to.node = e.node;
+                to.slot = e.slot;
+                to.generation = e.generation;
+                to.armed = to.dead = false;
+            }
+            to.node->activeIndex = static_cast<std::uint32_t>(kept);
+        }
+        ++kept;
+    }
+    s.active.erase(s.active.begin() + static_cast<std::ptrdiff_t>(kept), s.active.end());
+    s.dead = 0;
+}
+
 void updateAll() {
     EngineState& s = state();
     Scope scope;
+    // Dead entries cost the pass a look each, a sweep moves the entries after
+    // them: sweep once they are an eighth of the list. Here, before the
+    // tweens made since the last pass are armed, they move cheaply.
+    if (s.dead > 0 && s.dead * 8 >= s.active.size()) sweep(s);
     const double scaled = Time::deltaTime();
     const double unscaled = Time::unscaledDeltaTime();
     const double clocks[2] = {scaled, unscaled};
     // Tweens created by callbacks during this pass start on the next frame.
     const std::size_t count = s.active.size();
-    const std::uint64_t killsBefore = s.kills;
     s.passing = true;
-    bool stale = false;
     for (std::size_t i = 0; i < count; ++i) {
         ActiveEntry& e = s.active[i];
         // Armed means alive, not paused, completed nor in a sequence: each of
@@ -665,20 +706,19 @@ void updateAll() {
             if (!(dt > 0.0) || stepPlain(s, e, dt)) continue;
             disarm(*e.node);
         }
+        if (e.dead) continue;
         prefetchAhead(s, i, count);
         const std::uint32_t slot = e.slot;
         const std::uint32_t generation = e.generation;
         TweenNode& n = *e.node;
-        if (n.generation != generation) {
-            stale = true;
-            continue;
-        }
-        if (n.hasTarget && !Object::isAlive(n.target)) {
+        if (n.hasTarget && n.generation == generation && !Object::isAlive(n.target)) {
             killNode(slot, false);
             continue;
         }
-        if (n.killed || n.parent != kNoSlot) {
-            stale = true;
+        if (n.generation != generation || n.killed || n.parent != kNoSlot) {
+            // Killed while it waited off the list, or taken by a sequence.
+            e.dead = true;
+            ++s.dead;
             continue;
         }
         if (n.paused || n.completed) continue;
@@ -689,20 +729,10 @@ void updateAll() {
         }
     }
     s.passing = false;
-    // Kills made outside this pass (handles, sequences taking a tween) are
-    // found on the next pass; most frames remove nothing and skip the sweep.
-    if (stale || s.kills != killsBefore) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < s.active.size(); ++i) {
-            const ActiveEntry& e = s.active[i];
-            TweenNode& n = *e.node;
-            if (n.generation != e.generation || n.killed || n.parent != kNoSlot) continue;
-            if (kept != i) s.active[kept] = e;
-            n.activeIndex = static_cast<std::uint32_t>(kept++);
-        }
-        s.active.erase(s.active.begin() + static_cast<std::ptrdiff_t>(kept), s.active.end());
+    for (const ActiveEntry& e : s.incoming) {
+        e.node->activeIndex = static_cast<std::uint32_t>(s.active.size());
+        s.active.push_back(e);
     }
-    s.active.insert(s.active.end(), s.incoming.begin(), s.incoming.end());
     s.incoming.clear();
 }
 
@@ -743,7 +773,9 @@ std::uint32_t TweenEngine::create(NodeKind kind, Object* target) {
         n.target = target->instanceId();
     }
     if (kind != NodeKind::Callback) {
-        (s.passing ? s.incoming : s.active).emplace_back(&n, slot, n.generation);
+        std::vector<ActiveEntry>& list = s.passing ? s.incoming : s.active;
+        n.activeIndex = static_cast<std::uint32_t>(list.size());
+        list.emplace_back(&n, slot, n.generation);
     }
     ++s.live;
     return slot;

@@ -232,6 +232,7 @@ TEST_F(TweenPlainPathTest, StaleHandleDoesNotReachTheTweenInItsRecycledSlot) {
 TEST_F(TweenPlainPathTest, TweensMadeByASetterStartNextFrameAndAnswerTheirHandles) {
     // Hundreds of tweens made from inside a running setter, which then still
     // reads its own capture: the list of running tweens must not move under it.
+    // The first one is killed at once, before it ever reached the list.
     constexpr int kMade = 300;
     std::vector<float> made(kMade, 0.f);
     std::vector<Tween> handles;
@@ -247,6 +248,7 @@ TEST_F(TweenPlainPathTest, TweensMadeByASetterStartNextFrameAndAnswerTheirHandle
                                           nullptr, [&v] { return v; }, [&v](float y) { v = y; }, 10.f, 1.f)
                                           .setEase(Ease::Linear));
                 }
+                handles.front().kill();
             }
             *ownPtr = x;
         },
@@ -256,7 +258,11 @@ TEST_F(TweenPlainPathTest, TweensMadeByASetterStartNextFrameAndAnswerTheirHandle
     EXPECT_EQ(made.front(), 0.f);  // made during this frame's pass: they start on the next
     step(2, 0.1f);
     EXPECT_FLOAT_EQ(made.back(), 2.f);
+    EXPECT_FLOAT_EQ(made[1], 2.f);
+    EXPECT_EQ(made.front(), 0.f);
+    EXPECT_FALSE(handles.front().isActive());
     // Their handles reach their own tweens, however the list was filled.
+    const float ownBefore = own;
     handles[7].pause();
     handles[kMade - 1].kill();
     handles[100].setTimeScale(2.f);
@@ -266,6 +272,7 @@ TEST_F(TweenPlainPathTest, TweensMadeByASetterStartNextFrameAndAnswerTheirHandle
     EXPECT_FLOAT_EQ(made[100], 4.f);
     EXPECT_FLOAT_EQ(made[8], 3.f);
     EXPECT_FLOAT_EQ(made[kMade - 2], 3.f);
+    EXPECT_GT(own, ownBefore);
 }
 
 TEST_F(TweenPlainPathTest, HandlesReachTheirTweensAfterTheListIsSwept) {
@@ -279,8 +286,13 @@ TEST_F(TweenPlainPathTest, HandlesReachTheirTweensAfterTheListIsSwept) {
     step(2, 0.1f);
     t[0].kill();
     t[2].kill();
-    step(1, 0.1f);  // the pass drops the two and the rest move up
+    float late = 0.f;
+    Tween lateTween = Tween::to(
+                          nullptr, [&late] { return late; }, [&late](float y) { late = y; }, 10.f, 1.f)
+                          .setEase(Ease::Linear);
+    step(1, 0.1f);  // the pass drops the two and the rest, the new one too, move up
     t[5].pause();
+    lateTween.setTimeScale(2.f);
     EXPECT_NEAR(t[4].elapsed(), 0.3f, 1e-6);
     t[3].setTimeScale(3.f);
     step(1, 0.1f);
@@ -292,6 +304,7 @@ TEST_F(TweenPlainPathTest, HandlesReachTheirTweensAfterTheListIsSwept) {
     EXPECT_FLOAT_EQ(v[5], 3.f);
     EXPECT_NEAR(t[5].elapsed(), 0.3f, 1e-6);
     EXPECT_NEAR(t[4].elapsed(), 0.4f, 1e-6);
+    EXPECT_FLOAT_EQ(late, 3.f);
 }
 
 struct Holder : Component {
