@@ -59,7 +59,7 @@ struct alignas(64) TweenNode {
     bool armed = false;             // on the plain path: `position` is stale, the list entry holds the clock
     bool setterCopyable = false;    // floatSetter runs from a copy of its bytes (runsFromCopy)
     std::uint8_t busy = 0;          // inside its own update or jump
-    std::uint32_t activeIndex = 0;  // while armed: its entry in the pass's list (kept when the list is swept)
+    std::uint32_t activeIndex = 0;  // its entry in the pass's list, kept when the list is swept
     float duration = 0.f;           // one loop
     float timeScale = 1.f;
     ObjectId target;
