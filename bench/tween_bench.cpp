@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -59,6 +60,27 @@ void BM_Run10kFloatTweens(benchmark::State& state) {
     FrameLoop::shutdown();
 }
 BENCHMARK(BM_Run10kFloatTweens)->Unit(benchmark::kMicrosecond);
+
+// The same load through member functions, as the UI's fill and alpha shortcuts make it.
+struct Dial : Component {
+    float v = 0.f;
+    float get() const { return v; }
+    void set(float x) { v = x; }
+};
+
+void BM_Run10kMemberFloatTweens(benchmark::State& state) {
+    GameObject& holder = GameObject::create("dials");
+    std::vector<Dial*> dials;
+    dials.reserve(kRunning);
+    for (int i = 0; i < kRunning; ++i) dials.push_back(&holder.addComponent<Dial>());
+    for (Dial* d : dials) Tween::to(d, &Dial::get, &Dial::set, 1.f, kLong);
+    FrameLoop::Step(kFrame);
+    for (auto _ : state) FrameLoop::Step(kFrame);
+    benchmark::DoNotOptimize(dials.back()->v);
+    state.SetItemsProcessed(state.iterations() * kRunning);
+    FrameLoop::shutdown();
+}
+BENCHMARK(BM_Run10kMemberFloatTweens)->Unit(benchmark::kMicrosecond);
 
 void BM_Run10kFloatTweensTweeny(benchmark::State& state) {
     std::vector<float> values(kRunning, 0.f);
@@ -138,5 +160,17 @@ BENCHMARK(BM_CreateAndKill1kPerFrame)->Unit(benchmark::kMicrosecond);
 [[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Over-aligned types (the tween pool's chunks) come through these.
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align) {
+    heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

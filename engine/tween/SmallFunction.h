@@ -48,9 +48,28 @@ public:
     /// Calls the stored callable; it must be set.
     R operator()(Args... args) { return invoker(storage, std::forward<Args>(args)...); }
 
+    /// Whether a callable of type F, once emplaced, may be run from a plain
+    /// copy of the storage: it is kept in place, trivially copyable and
+    /// callable as const (a non-mutable lambda over pointers and numbers, a
+    /// function pointer), so the copy does what the original does. (A functor
+    /// with a `mutable` data member would defeat that; a setter has no use
+    /// for one.)
+    template <typename F>
+    static constexpr bool runsFromCopy() {
+        return sizeof(F) <= Capacity && alignof(F) <= alignof(std::max_align_t) && std::is_trivially_copyable_v<F> &&
+               std::is_invocable_r_v<R, const F&, Args...>;
+    }
+    static constexpr std::size_t capacity = Capacity;
+
+    using Invoker = R (*)(void*, Args...);
+    /// The call behind operator(): given `bytes()`, or a copy of those
+    /// `capacity` bytes when the callable runsFromCopy.
+    Invoker call() const { return invoker; }
+    const void* bytes() const { return storage; }
+
 private:
     // The call pointer first: a small capture then shares its cache line.
-    R (*invoker)(void*, Args...) = nullptr;
+    Invoker invoker = nullptr;
     void (*destroyer)(void*) = nullptr;
     alignas(std::max_align_t) unsigned char storage[Capacity];
 };

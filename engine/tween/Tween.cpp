@@ -10,6 +10,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -33,21 +34,59 @@ struct Chunk {
     std::array<TweenNode, kChunkSize> nodes;
 };
 
-// The node's address rides along (chunks never move), so the pass reaches it
-// without looking the slot up.
+using FloatSetter = SmallFunction<void(float)>;
+using PlainWrite = FloatSetter::Invoker;
+
+// One tween of the pass's list, in creation order. The node's address rides
+// along (chunks never move), so the pass reaches it without looking the slot
+// up. While `armed`, the entry holds the tween's clock and all a plain frame
+// needs, and the pass streams through the list without touching the node:
+// its first half is the step, its second the write. (Not over-aligned: the
+// list then comes from plain operator new, which the allocation counters see.)
 struct ActiveEntry {
-    TweenNode* node;
-    std::uint32_t slot;
-    std::uint32_t generation;
+    // Member by member: a value-initialised entry is zeroed with a slow block fill first.
+    ActiveEntry(TweenNode* node, std::uint32_t slot, std::uint32_t generation)
+        : node(node), slot(slot), generation(generation) {}
+
+    // The step of an armed tween.
+    double position = 0.0;     // the tween's clock while armed (the node's is stale)
+    double limit = 0.0;        // the plain path runs only while the new position is below this
+    double invDuration = 0.0;  // 1 / duration, as every update of the tween computes p
+    double timeScale = 1.0;
+    PlainWrite write = nullptr;  // called on `capture` with the value (lerp) or the eased progress
+    TweenNode* node = nullptr;
+    float from = 0.f, to = 0.f;  // a Float tween's ends; other kinds write through the node
+    bool armed = false;
+    std::uint8_t clock = 0;  // 0: scaled time, 1: unscaled
+    Ease ease = Ease::Default;
+    bool plainEase = false;   // OutQuad or Linear, computed in line
+    bool lerp = false;        // write gets the value between from and to
+    bool singleLoop = false;  // one loop (so forwards): no loop arithmetic
+    bool viaNode = false;     // write reads the node (its memory is prefetched)
+    bool mirrored = false;    // the loop is a backward yoyo leg
+    // The write, the rest of a multi-loop step and what the full path needs.
+    alignas(alignof(std::max_align_t)) unsigned char capture[FloatSetter::capacity];
+    ObjectId target;         // slot 0: none
+    double loopIndex = 0.0;  // the loop the plain path stays in
+    float duration = 0.f;
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+    bool dead = false;  // its tween was killed or taken by a sequence: skipped until the list is swept
 };
+static_assert(sizeof(ActiveEntry) == 128, "two cache lines' worth per tween in the pass");
 
 struct EngineState {
     std::vector<std::unique_ptr<Chunk>> chunks;
     std::vector<std::uint32_t> freeSlots;
     std::vector<std::uint32_t> pendingFree;
     std::vector<ActiveEntry> active;
-    int depth = 0;            // > 0 while tween code (and so possibly a callback) is on the stack
-    std::uint64_t kills = 0;  // nodes killed so far: a pass that killed any sweeps its list
+    // Tweens made during the pass wait here until it ends (they start on the
+    // next frame), so the list never moves under a running setter.
+    std::vector<ActiveEntry> incoming;
+    std::size_t dead = 0;  // entries of `active` marked dead
+    bool passing = false;
+    const TweenNode* writing = nullptr;  // the tween whose setter the plain path is calling
+    int depth = 0;                       // > 0 while tween code (and so possibly a callback) is on the stack
     int live = 0;
     bool hooked = false;
 };
@@ -57,6 +96,34 @@ struct EngineState {
 constinit EngineState gState;
 
 EngineState& state() { return gState; }
+
+// Takes a tween off the plain path: its clock goes back to the node, which
+// is the one truth again until the pass arms it after a full update.
+void disarm(TweenNode& n) {
+    if (!n.armed) return;
+    ActiveEntry& e = state().active[n.activeIndex];
+    n.position = e.position;
+    e.armed = false;
+    n.armed = false;
+}
+
+// Marks the tween's entry dead, when the tween is on the list (a tween made
+// during the pass is not yet: the pass finds its entry stale later).
+void markDead(const TweenNode& n) {
+    EngineState& s = state();
+    if (n.activeIndex >= s.active.size()) return;
+    ActiveEntry& e = s.active[n.activeIndex];
+    if (e.node != &n || e.generation != n.generation || e.dead) return;
+    e.dead = true;
+    ++s.dead;
+}
+
+// The tween's position after its delay, wherever it is kept.
+double clockOf(const TweenNode& n) { return n.armed ? state().active[n.activeIndex].position : n.position; }
+
+// Inside its own update, jump or setter: completing, restarting or replacing
+// its callbacks now would pull the timeline from under the running code.
+bool runningNow(const TweenNode& n) { return n.busy || &n == state().writing; }
 
 void flushPendingFree();
 
@@ -83,6 +150,7 @@ void resetNode(TweenNode& n) {
     const std::uint32_t generation = n.generation;
     n.getter.reset();
     n.setter.reset();
+    n.floatSetter.reset();
     n.onStart.reset();
     n.onUpdate.reset();
     n.onComplete.reset();
@@ -97,8 +165,8 @@ void resetNode(TweenNode& n) {
     n.rotateMode = RotateMode::Shortest;
     n.ease = Ease::Default;
     n.unscaled = n.paused = n.started = n.completed = n.killed = false;
-    n.fastReady = n.fastMirrored = n.fastSingleLoop = false;
-    n.fastLoopIndex = n.fastLimit = n.fastInvDuration = 0.0;
+    n.armed = n.setterCopyable = false;
+    n.activeIndex = 0;
     n.relative = n.snapping = n.hasTarget = n.targetLost = false;
     n.autoKill = true;
     n.freshLoop = true;
@@ -131,9 +199,9 @@ void killNode(std::uint32_t slot, bool fireOnKill) {
     TweenNode& n = TweenEngine::node(slot);
     if (n.kind == NodeKind::Free || n.killed) return;
     Scope scope;
+    disarm(n);
+    markDead(n);
     n.killed = true;
-    n.fastReady = false;
-    ++state().kills;
     if (++n.generation == 0) n.generation = 1;
     for (const std::uint32_t child : n.children) killNode(child, false);
     state().pendingFree.push_back(slot);
@@ -147,11 +215,13 @@ void killAll() {
         if (TweenEngine::node(slot).parent == kNoSlot) killNode(slot, false);
     }
     s.active.clear();
+    s.incoming.clear();
+    s.dead = 0;
 }
 
 bool isBusy(const TweenNode* n) {
     for (; n; n = n->parent == kNoSlot ? nullptr : &TweenEngine::node(n->parent)) {
-        if (n->busy) return true;
+        if (runningNow(*n)) return true;
     }
     return false;
 }
@@ -258,15 +328,29 @@ void applyPath(TweenNode& n, float t) {
     n.setter(glm::vec4(v, 0.f));
 }
 
-// Writes the value eased to f between the ends, the ends themselves exactly: a tween lands on its end value, not
-// next to it. Both the full update and the plain path write through here.
-inline void writeBetween(TweenNode& n, float f) {
+// The value eased to f between the ends, the ends themselves exactly: a tween
+// lands on its end value, not next to it. Both the full update and the plain
+// path write through these, so they write the same bits.
+inline float between(float from, float to, float f) {
+    if (f == 1.f) return to;
+    if (f == 0.f) return from;
+    return from + (to - from) * f;
+}
+
+inline void writeVectorBetween(TweenNode& n, float f) {
     if (f == 1.f)
         n.setter(n.to);
     else if (f == 0.f)
         n.setter(n.from);
     else
         n.setter(n.from + (n.to - n.from) * f);
+}
+
+inline void writeBetween(TweenNode& n, float f) {
+    if (n.valueKind == ValueKind::Float)
+        n.floatSetter(between(n.from.x, n.to.x, f));
+    else
+        writeVectorBetween(n, f);
 }
 
 // Writes the value at progress p (0..1) of one loop.
@@ -460,10 +544,12 @@ void advance(std::uint32_t slot, double dt) {
 // The plain path: a started value tween with no update callback, outside any
 // sequence, moving inside one loop. Such a frame only writes a new value (no
 // callback is due: start, loop boundaries and the end all go the full way), so
-// it skips the general machinery. It computes exactly what gotoPosition would;
-// every handle call that changes a tween disarms it until its next full update.
-void armPlainPath(TweenNode& n) {
-    n.fastReady = false;
+// it skips the general machinery. Arming copies what that frame needs into the
+// tween's list entry and computes exactly what gotoPosition would; every
+// handle call that changes a tween, and a kill, disarm it until its next full
+// update.
+void armPlainPath(ActiveEntry& e, TweenNode& n, std::uint32_t index) {
+    e.armed = n.armed = false;
     if (n.kind != NodeKind::Tweener || n.parent != kNoSlot || !n.started || n.completed || n.killed || n.busy) return;
     switch (n.valueKind) {
         case ValueKind::Float:
@@ -477,93 +563,177 @@ void armPlainPath(TweenNode& n) {
     }
     if (n.onUpdate || !(n.duration > 0.f) || n.delayElapsed < n.delay) return;
     double local = 0.0;
-    const std::int64_t index = loopAt(n, n.position, local);
+    const std::int64_t loop = loopAt(n, n.position, local);
     const double d = n.duration;
-    n.fastLoopIndex = static_cast<double>(index);
-    n.fastLimit = std::min(n.fastLoopIndex * d + d, TweenEngine::fullDuration(n));
-    n.fastMirrored = n.loopType == LoopType::Yoyo && (index & 1);
-    n.fastSingleLoop = effectiveLoops(n) == 1;
-    n.fastInvDuration = 1.0 / n.duration;
-    n.fastReady = n.position < n.fastLimit;
+    e.position = n.position;
+    e.loopIndex = static_cast<double>(loop);
+    e.limit = std::min(e.loopIndex * d + d, TweenEngine::fullDuration(n));
+    if (!(e.position < e.limit)) return;
+    e.invDuration = 1.0 / n.duration;
+    e.duration = n.duration;
+    e.timeScale = n.timeScale;
+    e.clock = n.unscaled ? 1 : 0;
+    e.ease = n.ease;
+    e.plainEase = n.ease == Ease::Default || n.ease == Ease::OutQuad || n.ease == Ease::Linear;
+    e.mirrored = n.loopType == LoopType::Yoyo && (loop & 1);
+    e.singleLoop = effectiveLoops(n) == 1;
+    e.target = n.hasTarget ? n.target : ObjectId{};
+    if (n.valueKind == ValueKind::Float) {
+        // The setter itself, on its own copy when copying cannot change what
+        // it does, else through the node.
+        e.lerp = true;
+        e.from = n.from.x;
+        e.to = n.to.x;
+        e.viaNode = !n.setterCopyable;
+        if (n.setterCopyable) {
+            e.write = n.floatSetter.call();
+            std::memcpy(e.capture, n.floatSetter.bytes(), sizeof e.capture);
+        } else {
+            e.write = [](void* c, float v) { (**static_cast<FloatSetter**>(c))(v); };
+            FloatSetter* const setter = &n.floatSetter;
+            std::memcpy(e.capture, &setter, sizeof setter);
+        }
+    } else {
+        e.lerp = false;
+        e.viaNode = true;
+        e.write = [](void* c, float f) { writeVectorBetween(**static_cast<TweenNode**>(c), f); };
+        TweenNode* const node = &n;
+        std::memcpy(e.capture, &node, sizeof node);
+    }
+    n.activeIndex = index;
+    e.armed = n.armed = true;
 }
 
-inline float plainEase(Ease ease, float p) {
-    if (ease != Ease::Default && ease != Ease::OutQuad && ease != Ease::Linear) return evaluateEase(ease, p);
-    if (!(p > 0.f)) return 0.f;
-    if (p >= 1.f) return 1.f;
-    return ease == Ease::Linear ? p : p * (2.f - p);
+// Recycled slots scatter the nodes: asks for the node memory that the entry a
+// few places on will read, while this one runs. Forced in line: GCC takes a
+// function made only of prefetches for one without effects and drops its calls.
+[[gnu::always_inline]] inline void prefetchAhead(const EngineState& s, std::size_t i, std::size_t count) {
+    if (i + kPrefetchAhead >= count) return;
+    const ActiveEntry& ahead = s.active[i + kPrefetchAhead];
+    if (!ahead.armed) {
+        __builtin_prefetch(ahead.node);
+        __builtin_prefetch(&ahead.node->from);
+    } else if (ahead.viaNode) {
+        __builtin_prefetch(ahead.lerp ? static_cast<const void*>(&ahead.node->floatSetter) : &ahead.node->from);
+    }
+}
+
+// The time inside the armed loop at `pos` for a tween of several loops (a
+// backward yoyo leg counts from its end); false when `pos` has left the loop.
+bool localInLoop(const ActiveEntry& e, double pos, double& local) {
+    const double d = e.duration;
+    if (std::floor(pos / d) != e.loopIndex) return false;
+    local = std::clamp(pos - e.loopIndex * d, 0.0, d);
+    if (e.mirrored) local = d - local;
+    return true;
 }
 
 // One frame of an armed tween; false when the step leaves its loop (the full
 // update takes over then).
-inline bool stepPlain(TweenNode& n, double dt) {
-    const double pos = n.position + dt;
-    if (!(pos < n.fastLimit)) return false;
-    const double d = n.duration;
+inline bool stepPlain(EngineState& s, ActiveEntry& e, double dt) {
+    const double pos = e.position + dt;
+    if (!(pos < e.limit)) return false;
     double local = pos;  // loopAt's single-loop case: pos is inside [0, d)
-    if (!n.fastSingleLoop) {
-        if (std::floor(pos / d) != n.fastLoopIndex) return false;
-        local = std::clamp(pos - n.fastLoopIndex * d, 0.0, d);
-    }
-    if (n.fastMirrored) local = d - local;
-    n.position = pos;
-    const float f = plainEase(n.ease, static_cast<float>(local * n.fastInvDuration));
-    BusyGuard busy(n);
-    writeBetween(n, f);
+    if (!e.singleLoop && !localInLoop(e, pos, local)) return false;
+    e.position = pos;
+    const float p = static_cast<float>(local * e.invDuration);
+    float f = 0.f;
+    if (!e.plainEase)
+        f = evaluateEase(e.ease, p);
+    else if (p >= 1.f)
+        f = 1.f;
+    else if (p > 0.f)
+        f = e.ease == Ease::Linear ? p : p * (2.f - p);
+    const float v = e.lerp ? between(e.from, e.to, f) : f;
+    // The setter may kill or change this tween or others (they are disarmed
+    // through their nodes) and make new ones (they wait off the list);
+    // `writing` refuses what its own update would refuse.
+    s.writing = e.node;
+    e.write(e.capture, v);
+    s.writing = nullptr;
     return true;
+}
+
+// Drops the dead entries, keeping the order. A tween just made is not armed
+// yet and moves as its few identifying fields.
+void sweep(EngineState& s) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.active.size(); ++i) {
+        const ActiveEntry& e = s.active[i];
+        if (e.dead) continue;
+        if (kept != i) {
+            ActiveEntry& to = s.active[kept];
+            if (e.armed) {
+                to = e;
+            } else {
+                to.node = e.node;
+                to.slot = e.slot;
+                to.generation = e.generation;
+                to.armed = to.dead = false;
+            }
+            to.node->activeIndex = static_cast<std::uint32_t>(kept);
+        }
+        ++kept;
+    }
+    s.active.erase(s.active.begin() + static_cast<std::ptrdiff_t>(kept), s.active.end());
+    s.dead = 0;
 }
 
 void updateAll() {
     EngineState& s = state();
     Scope scope;
+    // Dead entries cost the pass a look each, a sweep moves the entries after
+    // them: sweep once they are an eighth of the list. Here, before the
+    // tweens made since the last pass are armed, they move cheaply.
+    if (s.dead > 0 && s.dead * 8 >= s.active.size()) sweep(s);
     const double scaled = Time::deltaTime();
     const double unscaled = Time::unscaledDeltaTime();
+    const double clocks[2] = {scaled, unscaled};
     // Tweens created by callbacks during this pass start on the next frame.
     const std::size_t count = s.active.size();
-    const std::uint64_t killsBefore = s.kills;
-    bool stale = false;
+    s.passing = true;
     for (std::size_t i = 0; i < count; ++i) {
-        // Recycled slots scatter the nodes: ask for the ones a few entries on
-        // (their state and clock, their values and setter) while this one runs.
-        if (i + kPrefetchAhead < count) {
-            const TweenNode& ahead = *s.active[i + kPrefetchAhead].node;
-            __builtin_prefetch(&ahead);
-            __builtin_prefetch(&ahead.from);
-        }
-        const ActiveEntry entry = s.active[i];
-        TweenNode& n = *entry.node;
-        if (n.generation != entry.generation) {
-            stale = true;
-            continue;
-        }
-        if (n.hasTarget && !Object::isAlive(n.target)) {
-            killNode(entry.slot, false);
-            continue;
-        }
-        // Armed means not killed, paused, completed nor in a sequence: each of
+        ActiveEntry& e = s.active[i];
+        // Armed means alive, not paused, completed nor in a sequence: each of
         // those disarms it.
-        if (n.fastReady) {
-            const double dt = (n.unscaled ? unscaled : scaled) * n.timeScale;
-            if (!(dt > 0.0) || stepPlain(n, dt)) continue;
+        if (e.armed) {
+            if (e.target.slot != 0 && !Object::isAlive(e.target)) {
+                killNode(e.slot, false);
+                continue;
+            }
+            if (e.viaNode) prefetchAhead(s, i, count);
+            const double dt = clocks[e.clock] * e.timeScale;
+            if (!(dt > 0.0) || stepPlain(s, e, dt)) continue;
+            disarm(*e.node);
         }
-        if (n.killed || n.parent != kNoSlot) {
-            stale = true;
+        if (e.dead) continue;
+        prefetchAhead(s, i, count);
+        const std::uint32_t slot = e.slot;
+        const std::uint32_t generation = e.generation;
+        TweenNode& n = *e.node;
+        if (n.hasTarget && n.generation == generation && !Object::isAlive(n.target)) {
+            killNode(slot, false);
+            continue;
+        }
+        if (n.generation != generation || n.killed || n.parent != kNoSlot) {
+            // Killed while it waited off the list, or taken by a sequence.
+            e.dead = true;
+            ++s.dead;
             continue;
         }
         if (n.paused || n.completed) continue;
         const double dt = (n.unscaled ? unscaled : scaled) * n.timeScale;
         if (dt > 0.0) {
-            advance(entry.slot, dt);
-            if (n.generation == entry.generation) armPlainPath(n);
+            advance(slot, dt);
+            if (n.generation == generation) armPlainPath(e, n, static_cast<std::uint32_t>(i));
         }
     }
-    // Kills made outside this pass (handles, sequences taking a tween) are
-    // found on the next pass; most frames remove nothing and skip the sweep.
-    if (!stale && s.kills == killsBefore) return;
-    std::erase_if(s.active, [](const ActiveEntry& e) {
-        const TweenNode& n = *e.node;
-        return n.generation != e.generation || n.killed || n.parent != kNoSlot;
-    });
+    s.passing = false;
+    for (const ActiveEntry& e : s.incoming) {
+        e.node->activeIndex = static_cast<std::uint32_t>(s.active.size());
+        s.active.push_back(e);
+    }
+    s.incoming.clear();
 }
 
 void ensureHooks() {
@@ -602,7 +772,11 @@ std::uint32_t TweenEngine::create(NodeKind kind, Object* target) {
         n.hasTarget = true;
         n.target = target->instanceId();
     }
-    if (kind != NodeKind::Callback) s.active.push_back({&n, slot, n.generation});
+    if (kind != NodeKind::Callback) {
+        std::vector<ActiveEntry>& list = s.passing ? s.incoming : s.active;
+        n.activeIndex = static_cast<std::uint32_t>(list.size());
+        list.emplace_back(&n, slot, n.generation);
+    }
     ++s.live;
     return slot;
 }
@@ -637,11 +811,11 @@ int TweenEngine::liveCount() { return state().live; }
 
 TweenNode* callbackOwner(std::uint32_t slot, std::uint32_t generation) {
     TweenNode* n = TweenEngine::find(slot, generation);
-    if (n && n->busy) {
+    if (n && runningNow(*n)) {
         Log::warning("a tween's callbacks cannot be replaced while they run; ignored");
         return nullptr;
     }
-    if (n) n->fastReady = false;
+    if (n) disarm(*n);
     return n;
 }
 
@@ -657,7 +831,7 @@ TweenNode* findNode(std::uint32_t slot, std::uint32_t generation) { return Tween
 // A handle about to change its tween: the plain path's cached loop no longer holds.
 TweenNode* findToChange(std::uint32_t slot, std::uint32_t generation) {
     TweenNode* n = TweenEngine::find(slot, generation);
-    if (n) n->fastReady = false;
+    if (n) detail::disarm(*n);
     return n;
 }
 
@@ -686,7 +860,7 @@ bool TweenHandle::isComplete() const {
 
 float TweenHandle::elapsed() const {
     const TweenNode* n = findNode(slot, generation);
-    return n ? static_cast<float>(n->position) : 0.f;
+    return n ? static_cast<float>(detail::clockOf(*n)) : 0.f;
 }
 
 float TweenHandle::duration(bool includeLoops) const {
@@ -698,7 +872,7 @@ float TweenHandle::duration(bool includeLoops) const {
 int TweenHandle::completedLoops() const {
     const TweenNode* n = findNode(slot, generation);
     if (!n) return 0;
-    return static_cast<int>(std::min<std::int64_t>(detail::completedLoopsAt(*n, n->position), INT_MAX));
+    return static_cast<int>(std::min<std::int64_t>(detail::completedLoopsAt(*n, detail::clockOf(*n)), INT_MAX));
 }
 
 void TweenHandle::complete(bool withCallbacks) {

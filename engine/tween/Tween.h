@@ -70,7 +70,20 @@ std::uint32_t makeValueNode(ValueKind kind, Object* target, Getter&& getter, Set
     n.valueKind = kind;
     n.duration = duration;
     n.getter.emplace([g = std::forward<Getter>(getter)]() mutable { return toVec4<T>(static_cast<T>(g())); });
-    n.setter.emplace([s = std::forward<Setter>(setter)](const glm::vec4& v) mutable { s(fromVec4<T>(v)); });
+    if constexpr (std::is_same_v<T, float>) {
+        // Called with the float itself; a setter callable as const stays so
+        // once wrapped, so the pass may run a copy kept next to the clock.
+        using S = std::decay_t<Setter>;
+        if constexpr (std::is_invocable_v<const S&, float>) {
+            auto write = [s = std::forward<Setter>(setter)](float v) { s(v); };
+            n.setterCopyable = SmallFunction<void(float)>::runsFromCopy<decltype(write)>();
+            n.floatSetter.emplace(std::move(write));
+        } else {
+            n.floatSetter.emplace([s = std::forward<Setter>(setter)](float v) mutable { s(v); });
+        }
+    } else {
+        n.setter.emplace([s = std::forward<Setter>(setter)](const glm::vec4& v) mutable { s(fromVec4<T>(v)); });
+    }
     return slot;
 }
 

@@ -34,9 +34,10 @@ inline constexpr std::uint32_t kNoSlot = 0xffffffffu;
 enum class NodeKind : std::uint8_t { Free, Tweener, Sequence, Callback };
 enum class ValueKind : std::uint8_t { None, Float, Vec2, Vec3, Vec4, Euler, Quat, Punch, Shake };
 
-// Laid out for the per-frame pass: everything a plain running tween reads and
-// writes on a frame (state, clock, its two end values and its setter) sits in
-// the node's first two cache lines; set-up and rare callbacks come after.
+// An armed tween (see the plain path in the README) keeps its clock and its
+// write in the pass's own list and is not read here on a frame; for every
+// other tween the state, clock, end values and setter lead, set-up and rare
+// callbacks come after.
 struct alignas(64) TweenNode {
     std::uint32_t generation = 1;
     NodeKind kind = NodeKind::Free;
@@ -53,26 +54,24 @@ struct alignas(64) TweenNode {
     bool relative = false;
     bool snapping = false;
     bool hasTarget = false;
-    bool targetLost = false;      // a child whose target died: skipped from then on
-    bool freshLoop = true;        // a sequence at the start of a loop: callbacks at 0 are due
-    bool fastReady = false;       // may take the plain path while it stays inside loop fastLoopIndex
-    bool fastMirrored = false;    // the plain path's loop is a backward yoyo leg
-    std::uint8_t busy = 0;        // inside its own update or jump
-    bool fastSingleLoop = false;  // the plain path's tween has one loop
-    float duration = 0.f;         // one loop
+    bool targetLost = false;        // a child whose target died: skipped from then on
+    bool freshLoop = true;          // a sequence at the start of a loop: callbacks at 0 are due
+    bool armed = false;             // on the plain path: `position` is stale, the list entry holds the clock
+    bool setterCopyable = false;    // floatSetter runs from a copy of its bytes (runsFromCopy)
+    std::uint8_t busy = 0;          // inside its own update or jump
+    std::uint32_t activeIndex = 0;  // its entry in the pass's list, kept when the list is swept
+    float duration = 0.f;           // one loop
     float timeScale = 1.f;
     ObjectId target;
-    double fastInvDuration = 0.0;  // 1 / duration, as every update of the tween computes p
-    double position = 0.0;         // time after the delay, over all loops
-    double fastLimit = 0.0;        // the plain path runs only while the new position is below this
+    double position = 0.0;  // time after the delay, over all loops
 
     glm::vec4 from{0.f}, to{0.f};
-    SmallFunction<void(const glm::vec4&)> setter;
+    SmallFunction<void(const glm::vec4&)> setter;  // every kind but Float
+    SmallFunction<void(float)> floatSetter;        // Float: the value itself, no vec4 round trip
     std::uint32_t parent = kNoSlot;
     int loops = 1;  // -1: for ever
     float delay = 0.f;
     double delayElapsed = 0.0;
-    double fastLoopIndex = 0.0;  // the loop the plain path stays in
     SmallFunction<void()> onUpdate, onStepComplete, onComplete;
     glm::vec4 endValue{0.f};
     SmallFunction<glm::vec4()> getter;
