@@ -155,7 +155,11 @@ std::vector<std::string> DataReader::SplitElements(const std::string& text, bool
 SaveFileState DataReader::MoveDamagedAside(const std::string& fileName, const char* why) {
     const std::string path = PathFor(fileName);
     for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-        const std::string copy = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        std::string copy = path + ".damaged";
+        if (n > 1) {  // appended piece by piece: GCC 12 misreads "-" + to_string() as an overlapping copy
+            copy += '-';
+            copy += std::to_string(n);
+        }
         bool taken = false;
         if (moveToFreeName(path, copy, taken)) {
             engine::Log::error("Shop save file {} {}: what could not be read starts afresh; the file is moved to {}",
