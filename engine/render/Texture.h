@@ -22,7 +22,7 @@ enum class TextureFormat {
 /// (procedural skins) makes its texels when they are first read and lets the
 /// device drop them after the upload: a recipe is far smaller than its
 /// picture, and most pictures are never shown in a run. Texels are read on
-/// the main thread.
+/// one thread at a time: the main thread, once the texture is shared.
 class Texture {
 public:
     /// Makes the texels of a `width` × `height` picture, tightly packed.
