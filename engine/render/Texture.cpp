@@ -6,6 +6,11 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+std::size_t channelsOf(TextureFormat format) { return format == TextureFormat::Alpha8 ? 1u : 4u; }
+
+}  // namespace
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> pixels, TextureFormat format)
     : textureName(std::move(name)),
@@ -14,7 +19,7 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
       rgba(std::move(pixels)),
       pixelFormat(format),
       textureId(detail::nextResourceId()) {
-    const std::size_t channels = format == TextureFormat::Alpha8 ? 1u : 4u;
+    const std::size_t channels = channelsOf(format);
     if (w < 1 || h < 1 || rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * channels) {
         Log::error("Texture \"{}\": {} bytes do not make a {}x{} {} picture; using 1x1 white", textureName, rgba.size(),
                    w, h, channels == 1u ? "one-channel" : "RGBA");
@@ -34,12 +39,12 @@ Texture::Texture(std::string name, int width, int height, TextureFormat format, 
         Log::error("Texture \"{}\": no recipe for a {}x{} picture; using 1x1 white", textureName, width, height);
         w = h = 1;
         this->recipe = nullptr;
-        rgba.assign(format == TextureFormat::Alpha8 ? 1u : 4u, 255);
+        rgba.assign(channelsOf(format), 255);
     }
 }
 
 void Texture::make() const {
-    const std::size_t channels = pixelFormat == TextureFormat::Alpha8 ? 1u : 4u;
+    const std::size_t channels = channelsOf(pixelFormat);
     const std::size_t expected = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * channels;
     rgba = recipe();
     if (rgba.size() != expected) {
@@ -70,7 +75,7 @@ void Texture::dropPixels() const {
 glm::vec4 Texture::averageColor() const {
     if (haveAverage) return average;
     const std::vector<std::uint8_t>& px = pixels();
-    const std::size_t channels = pixelFormat == TextureFormat::Alpha8 ? 1u : 4u;
+    const std::size_t channels = channelsOf(pixelFormat);
     glm::dvec4 sum(0.0);
     for (std::size_t i = 0; i + channels <= px.size(); i += channels) {
         if (channels == 1u)

@@ -33,8 +33,9 @@ public:
     /// texture and an error line.
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> bytes,
             TextureFormat format = TextureFormat::Rgba8);
-    /// Makes a texture whose texels `recipe` makes when first read (a size that
-    /// does not match gives 1 × 1 white, as above, with an error line then).
+    /// Makes a texture whose texels `recipe` makes when first read. No recipe
+    /// or a size under 1 gives 1 × 1 white; a recipe that makes the wrong
+    /// number of bytes gives white of the promised size; both with an error line.
     Texture(std::string name, int width, int height, TextureFormat format, Recipe recipe);
     ~Texture();
     Texture(const Texture&) = delete;

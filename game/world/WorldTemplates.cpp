@@ -448,14 +448,13 @@ CameraController& WorldTemplates::BuildCamera(PlayerController& player) {
 
 Template<GameObject> WorldTemplates::BallSkin(const std::string& name, glm::vec4 a, glm::vec4 b, bool checks) {
     static const MeshPtr sphere = meshes::sphere(BallRadius, 32, 20);  // every ball is the same sphere
-    const MeshPtr mesh = sphere;
     auto material = Material::make(name, ShaderKind::Lit, glm::vec4(1.f));
     material->texture =
         checks ? skins::checks(a, b, 8, 4, 0.05f) : skins::stripes(a, b, 6, skins::Direction::Across, 0.06f);
     material->specular = 0.85f;
     material->glossiness = 64.f;
     material->rim = 0.25f;
-    return {name, [name, mesh, material](Transform* parent) -> GameObject& {
+    return {name, [name, mesh = sphere, material](Transform* parent) -> GameObject& {
                 GameObject& o = GameObject::create(name, parent);
                 o.addComponent<MeshRenderer>(mesh, material);
                 return o;
