@@ -23,6 +23,12 @@
 #include "game/sdkfacade/Gravlet.h"
 #include "game/sdkfacade/SdkDebugMenu.h"
 
+#ifdef __EMSCRIPTEN__
+#include "WebHooks.h"
+
+#include <emscripten/emscripten.h>
+#endif
+
 #include <charconv>
 #include <cstdio>
 #include <random>
@@ -111,6 +117,13 @@ int main(int argc, char** argv) {
         SceneManager::loadSceneNow(LoaderScene::Name);
     }
 
+#ifdef __EMSCRIPTEN__
+    // The browser calls one frame per animation frame and main returns at once: the page keeps the game alive,
+    // and a hidden page is the phone's background, where everything was saved already.
+    WebHooks::Install();
+    emscripten_set_main_loop([] { Application::runFrame(); }, 0, false);
+    return 0;
+#endif
     const bool fixed = options.mode != RunMode::Windowed;
     int frame = 0;
     int status = 0;

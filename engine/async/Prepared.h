@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/async/Background.h"
+
+#include <chrono>
 #include <functional>
 #include <future>
 #include <optional>
@@ -18,13 +21,15 @@ public:
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
     ~Prepared() {
-        if (pending.valid()) pending.wait();
+        // A deferred maker that nobody waited for is dropped unrun.
+        if (pending.valid() && pending.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+            pending.wait();
     }
 
     /// Begins making the value on a worker thread, unless it is made or being made.
     void start() {
         if (value || pending.valid()) return;
-        pending = std::async(std::launch::async, maker);
+        pending = startInBackground(maker);
     }
     /// Whether start() or get() ran.
     bool started() const { return value || pending.valid(); }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 
-#include <coroutine>
+#include "engine/async/Coroutine.h"
 #include <cstdint>
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "engine/async/Cancellation.h"
 
-#include <coroutine>
+#include "engine/async/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <optional>

@@ -24,17 +24,21 @@ State& state() {
 
 }  // namespace
 
+void Audio::openSpeakers() {
+    std::string failure;
+    std::unique_ptr<AudioDevice> mixer = openSdlMixerDevice(failure);
+    if (mixer) {
+        setDevice(std::move(mixer));
+        Log::info("Audio: playing through the {}", device().name());
+    } else {
+        setDevice(nullptr);
+        Log::info("Audio: no output device ({}); sounds are silent", failure);
+    }
+}
+
 void Audio::startUp(AudioOutput output) {
     if (output == AudioOutput::Speakers) {
-        std::string failure;
-        std::unique_ptr<AudioDevice> mixer = openSdlMixerDevice(failure);
-        if (mixer) {
-            setDevice(std::move(mixer));
-            Log::info("Audio: playing through the {}", device().name());
-        } else {
-            setDevice(nullptr);
-            Log::info("Audio: no output device ({}); sounds are silent", failure);
-        }
+        openSpeakers();
     } else {
         setDevice(nullptr);
         Log::info("Audio: silent output (headless run)");

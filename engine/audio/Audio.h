@@ -22,6 +22,9 @@ public:
     static void startUp(AudioOutput output);
     /// Frees the sound bank and closes the output; a silent device takes over.
     static void shutDown();
+    /// Opens the speakers in place of the current device, keeping the sound bank (a browser allows sound only
+    /// from the player's first touch on, so its shell starts silent and calls this then).
+    static void openSpeakers();
     /// The current device.
     static AudioDevice& device();
     /// Replaces the device (tests install a recording one); null installs a silent one.

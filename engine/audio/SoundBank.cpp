@@ -1,5 +1,6 @@
 #include "engine/audio/SoundBank.h"
 
+#include "engine/async/Background.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -179,7 +180,7 @@ void SoundBank::synthesizeInBackground() {
     // never changed, so the workers may read them.
     b.pending.reserve(b.recipes.size());
     for (const ClipRecipe& recipe : b.recipes)
-        b.pending.push_back(std::async(std::launch::async, [&recipe] { return engine::synthesize(recipe); }));
+        b.pending.push_back(startInBackground([&recipe] { return engine::synthesize(recipe); }));
 }
 
 void SoundBank::synthesize() {

@@ -55,7 +55,16 @@ struct Shell {
     int vsyncHz = 0;
     // The scene whose first drawn frame was last traced.
     int tracedScene = -1;
+    // In a browser the speakers open at the first touch or key.
+    bool speakersOnFirstTouch = false;
 };
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kSoundWaitsForTouch = true;
+#else
+constexpr bool kSoundWaitsForTouch = false;
+#endif
+
 
 // Outside the shell's state: it is set before start and kept across a restart.
 std::function<void(bool)>& pauseListener() {
@@ -69,6 +78,14 @@ Shell& shell() {
 }
 
 bool hasGl() { return shell().context != nullptr; }
+
+// A browser lets a page start sound only once the player has touched it or pressed a key (and from then on).
+void openSpeakersOnFirstTouch() {
+    Shell& s = shell();
+    if (!s.speakersOnFirstTouch) return;
+    s.speakersOnFirstTouch = false;
+    Audio::openSpeakers();
+}
 
 void setGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -286,9 +303,12 @@ bool Application::start(const AppConfig& config) {
     phase.reset();
     Log::info("Application: {} {}x{} ({}x{} pixels), {}", config.mode == RunMode::Offscreen ? "offscreen" : "window",
               config.width, config.height, s.drawable.x, s.drawable.y, s.device->description());
-    // Screenshot and test runs stay silent; only a window plays through the speakers.
+    // Screenshot and test runs stay silent; only a window plays through the speakers. A page may sound only from
+    // the player's first touch on (opening the output before would be refused), so it starts silent.
     TracePhase audio("audio");
-    Audio::startUp(config.mode == RunMode::Windowed ? AudioOutput::Speakers : AudioOutput::Silent);
+    s.speakersOnFirstTouch = kSoundWaitsForTouch && config.mode == RunMode::Windowed;
+    Audio::startUp(config.mode == RunMode::Windowed && !s.speakersOnFirstTouch ? AudioOutput::Speakers
+                                                                                : AudioOutput::Silent);
     return true;
 }
 
@@ -318,6 +338,7 @@ void Application::handleEvent(const void* sdlEvent) {
             handleWindowEvent(e.window);
             break;
         case SDL_FINGERDOWN:
+            openSpeakersOnFirstTouch();
             Input::fingerDown(fingerKey(e.tfinger.touchId, e.tfinger.fingerId), fingerPixels(e.tfinger));
             break;
         case SDL_FINGERMOTION:
@@ -334,6 +355,7 @@ void Application::handleEvent(const void* sdlEvent) {
             // repeat a touch we handled as a finger.
             break;
         case SDL_KEYDOWN:
+            openSpeakersOnFirstTouch();
             // While a field is edited its keys (backspace, enter) are the field's.
             if (SdlTextInput::handleEvent(e)) break;
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) Input::back();

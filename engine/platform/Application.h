@@ -74,7 +74,8 @@ public:
     /// The app goes to the background (true) or comes back (false) as on the phone's will-enter-background
     /// and did-enter-foreground events: fingers are dropped, OnApplicationPause follows and going away flushes
     /// Settings onto the device. runFrame runs no
-    /// frame while it is away; a caller that steps FrameLoop itself (automation) skips them.
+    /// frame while it is away; a caller that steps FrameLoop itself (automation) skips them. The browser's shell
+    /// calls it when the page is hidden and shown, its will-enter-background.
     static void simulateBackground(bool inBackground);
     /// Called with the new state each time the app pauses or resumes, before OnApplicationPause goes out
     /// (a session recorder); null clears it.

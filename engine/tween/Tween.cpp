@@ -73,7 +73,8 @@ struct ActiveEntry {
     std::uint32_t generation = 0;
     bool dead = false;  // its tween was killed or taken by a sequence: skipped until the list is swept
 };
-static_assert(sizeof(ActiveEntry) == 128, "two cache lines' worth per tween in the pass");
+static_assert(sizeof(ActiveEntry) <= 128 && (sizeof(void*) < 8 || sizeof(ActiveEntry) == 128),
+              "two cache lines' worth per tween in the pass");
 
 struct EngineState {
     std::vector<std::unique_ptr<Chunk>> chunks;
@@ -92,8 +93,13 @@ struct EngineState {
 };
 
 // Constant-initialised, so the per-frame pass pays no guard check for it on
-// every node it looks up.
+// every node it looks up. A library whose vectors cannot be made at compile time (the browser build's) makes it
+// before main, with no guard either.
+#if defined(__cpp_lib_constexpr_vector) && __cpp_lib_constexpr_vector >= 201907L
 constinit EngineState gState;
+#else
+EngineState gState;
+#endif
 
 EngineState& state() { return gState; }
 

@@ -34,7 +34,12 @@ void storeText(KivShared<std::string>& target, const std::string& text) {
         target.Store(text);
 }
 
-void add(std::atomic<double>& amount, double value) { amount.fetch_add(value, std::memory_order_relaxed); }
+// A compare-and-swap loop rather than fetch_add, which not every library has for floating-point atomics.
+void add(std::atomic<double>& amount, double value) {
+    double seen = amount.load(std::memory_order_relaxed);
+    while (!amount.compare_exchange_weak(seen, seen + value, std::memory_order_relaxed)) {
+    }
+}
 
 }  // namespace
 

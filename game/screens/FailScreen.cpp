@@ -86,7 +86,7 @@ void FailScreen::CleanTween() {
 }
 
 engine::Routine FailScreen::NoThanksAppearDelayed() {
-    co_await engine::WaitForSeconds(2.5f);
+    co_await engine::WaitForSeconds{2.5f};
     if (_reviveSkipNoThankButton) _reviveSkipNoThankButton->setActive(true);
 }
 

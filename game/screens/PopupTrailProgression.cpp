@@ -186,13 +186,13 @@ void PopupTrailProgression::Stop() {
 }
 
 engine::Routine PopupTrailProgression::CloseDelayed(float seconds) {
-    co_await engine::WaitForSeconds(seconds);
+    co_await engine::WaitForSeconds{seconds};
     _waiting = {};
     Close();
 }
 
 engine::Routine PopupTrailProgression::ShowNoThanksDelayed(float seconds) {
-    co_await engine::WaitForSeconds(seconds);
+    co_await engine::WaitForSeconds{seconds};
     _waiting = {};
     ShowNoThanks();
 }

@@ -59,7 +59,7 @@ void WinScreen::LeaveForTheMenu() {
 }
 
 engine::Routine WinScreen::ShowDelayed(float seconds) {
-    co_await engine::WaitForSeconds(seconds);
+    co_await engine::WaitForSeconds{seconds};
     if (!_noThanksButton) co_return;
     _noThanksButton->setActive(true);
     PopIn(&_noThanksButton->transform());
@@ -149,7 +149,7 @@ engine::Routine WinScreen::OpenSequence() {
 
     // 7-8. The bar; its bonus, once won through a watched video, ends the wait.
     _step = 7;
-    co_await engine::WaitForSeconds(1.f);
+    co_await engine::WaitForSeconds{1.f};
     _step = 8;
     ShowNoThanksButtonDelayed();
     if (_multiplierRV) {
@@ -179,7 +179,7 @@ engine::Routine WinScreen::OpenSequence() {
 
     // 10-11. The way on.
     _step = 10;
-    co_await engine::WaitForSeconds(1.f);
+    co_await engine::WaitForSeconds{1.f};
     _step = 11;
     if (_continueButtonEnd) {
         _continueButtonEnd->setActive(true);

@@ -160,6 +160,9 @@ void centredText(const char* text, float y, float scale) {
     ImGui::SetWindowFontScale(1.f);
 }
 
+// The close button of the last drawn overlay, its centre in window points; negative when none showed.
+ImVec2 gCloseButtonCentre(-1.f, -1.f);
+
 void drawAdOverlay(DevelopmentBackend& dev, const AdOverlay& overlay) {
     const bool isRewarded = overlay.kind() == AdOverlay::Kind::Rewarded;
     fullScreenWindow("##sdk ad", isRewarded ? IM_COL32(24, 18, 48, 255) : IM_COL32(18, 40, 44, 255));
@@ -182,6 +185,8 @@ void drawAdOverlay(DevelopmentBackend& dev, const AdOverlay& overlay) {
     const float button = ImGui::GetFontSize() * 3.f;
     ImGui::SetCursorPos(ImVec2(size.x - button * 1.3f, button * 0.3f));
     if (overlay.canClose()) {
+        const ImVec2 corner = ImGui::GetCursorScreenPos();
+        gCloseButtonCentre = ImVec2(corner.x + button * 0.5f, corner.y + button * 0.5f);
         if (ImGui::Button("X", ImVec2(button, button))) dev.CloseOverlay();
     } else if (!isRewarded) {
         ImGui::Text("%.0f", std::ceil(overlay.secondsUntilClose()));
@@ -271,6 +276,7 @@ void SdkDebugMenu::DrawDebuggerPage(CustomDebugger& page) {
 }
 
 void SdkDebugMenu::DrawOverlays() {
+    gCloseButtonCentre = ImVec2(-1.f, -1.f);
     DevelopmentBackend* dev = DevelopmentBackend::Current();
     if (!dev) return;
     if (const AdOverlay* overlay = dev->Overlay())
@@ -278,4 +284,11 @@ void SdkDebugMenu::DrawOverlays() {
     else if (dev->BannerVisible())
         drawBanner();
     if (dev->PrivacySettingsOpen()) drawPrivacyScreen(*dev);
+}
+
+bool SdkDebugMenu::AdCloseButtonCentre(float& x, float& y) {
+    if (gCloseButtonCentre.x < 0.f) return false;
+    x = gCloseButtonCentre.x;
+    y = gCloseButtonCentre.y;
+    return true;
 }

@@ -14,4 +14,8 @@ public:
     static void DrawDebuggerPage(CustomDebugger& page);
     /// Draws the development backend's ad overlay, banner strip and privacy screen, when there are any.
     static void DrawOverlays();
+    /// Where the ad overlay's close button was drawn on the last frame, its centre in window points (the
+    /// units of ImGui and of the browser page); false while no close button shows. For automation that taps it
+    /// as a player would.
+    static bool AdCloseButtonCentre(float& x, float& y);
 };

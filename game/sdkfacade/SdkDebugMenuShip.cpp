@@ -6,3 +6,4 @@
 void SdkDebugMenu::Install() {}
 void SdkDebugMenu::DrawDebuggerPage(CustomDebugger&) {}
 void SdkDebugMenu::DrawOverlays() {}
+bool SdkDebugMenu::AdCloseButtonCentre(float&, float&) { return false; }

@@ -128,7 +128,8 @@ void ShopRuntimeData::PreSelectItems() {
         _preSelectedItems = std::move(saved);
         return;
     }
-    for (const auto& [pageId, items] : _links) {
+    for (const auto& link : _links) {
+        const auto& pageId = link.first;
         auto info =
             std::find_if(itemInfos.begin(), itemInfos.end(), [&](const ItemInfo& i) { return i.pageId == pageId; });
         if (info == itemInfos.end()) continue;  // a page in no category has no place to unlock from

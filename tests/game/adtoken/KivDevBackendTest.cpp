@@ -68,6 +68,7 @@ TEST_F(KivWithDevBackend, StartUpAndAdsReachTheToken) {
     EXPECT_EQ((*watched)["is_skipped"], 0);
 }
 
+#if GTEST_HAS_DEATH_TEST  // a child process: not in a browser or under Node
 // The player quits while ad events are still on their way to the token: the SDK's event thread must be stopped
 // and joined before the process tears down the stores its handlers write. The quit runs in a child process, as
 // the app's does: any handler left running meets destroyed stores there, which ASan and TSan report.
@@ -99,3 +100,4 @@ TEST_F(KivWithDevBackend, QuittingWithAdEventsInFlightStopsTheEventThreadFirst) 
         },
         ::testing::ExitedWithCode(0), "");
 }
+#endif

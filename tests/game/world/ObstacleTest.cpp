@@ -11,6 +11,12 @@
 
 namespace {
 
+// std::ranges::equal, which the browser build's library does not have yet.
+template <typename A, typename B>
+bool sameElements(const A& a, const B& b) {
+    return std::equal(std::begin(a), std::end(a), std::begin(b), std::end(b));
+}
+
 using State = GameManager::GameRunState;
 
 /// Obstacles made by hand in front of a ball at z = 0, outside any generated level.
@@ -133,9 +139,9 @@ TEST_F(Obstacles, RandomCubePatternsNeverTurnAndBadValuesAreLogged) {
 }
 
 TEST_F(Obstacles, ObstacleTypesMapToTheirCubeSlots) {
-    EXPECT_TRUE(std::ranges::equal(ObstacleUtils::ObstacleTypeToCubes(ObstacleType::CUBES_SIMPLE_OPPOSITE_1),
+    EXPECT_TRUE(sameElements(ObstacleUtils::ObstacleTypeToCubes(ObstacleType::CUBES_SIMPLE_OPPOSITE_1),
                                    std::vector{4, 12}));
-    EXPECT_TRUE(std::ranges::equal(ObstacleUtils::ObstacleTypeToCubes(ObstacleType::CUBES_SIMPLE_OPPOSITE_6),
+    EXPECT_TRUE(sameElements(ObstacleUtils::ObstacleTypeToCubes(ObstacleType::CUBES_SIMPLE_OPPOSITE_6),
                                    std::vector{1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14}));
     for (int type = 1; type <= 6; ++type)
         EXPECT_EQ(ObstacleUtils::ObstacleTypeToCubes(static_cast<ObstacleType>(type)).size(), 2u * type);
@@ -146,7 +152,7 @@ TEST_F(Obstacles, ObstacleTypesMapToTheirCubeSlots) {
         patterns.insert(slots.data());
     }
     EXPECT_EQ(patterns.size(), 29u);
-    EXPECT_TRUE(std::ranges::equal(ObstacleUtils::RandomCubesShape(28), std::vector{2, 7, 10, 14, 15}));
+    EXPECT_TRUE(sameElements(ObstacleUtils::RandomCubesShape(28), std::vector{2, 7, 10, 14, 15}));
 
     engine::LogCapture log;
     EXPECT_TRUE(ObstacleUtils::ObstacleTypeToCubes(ObstacleType::CIRCULAR).empty());
