@@ -41,7 +41,7 @@ void Audio::startUp(AudioOutput output) {
         openSpeakers();
     } else {
         setDevice(nullptr);
-        Log::info("Audio: silent output (headless run)");
+        Log::info("Audio: silent output (a headless run, or a page waiting for the player's first touch)");
     }
     SoundBank::synthesizeInBackground();
 }

@@ -15,6 +15,18 @@
 namespace engine {
 namespace {
 
+// WAL natively. A page's files live in its memory and reach IndexedDB as whole files (web/pre.js), with no
+// shared memory for WAL's index and no second process to share the store with: a rollback journal, truncated
+// rather than deleted after each commit so the journal's file is not made and removed at every write.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=TRUNCATE";
+constexpr const char* kJournalMode = "truncate";
+#else
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalMode = "wal";
+#endif
+
+
 // While opening, another process's lock is waited for only briefly: the caller retries a few times and then
 // runs on in memory, so start-up never stalls. Once open, a write waits longer before it gives up.
 constexpr int kOpenBusyWaitMs = 40;
@@ -123,10 +135,10 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& pat
     sqlite3_busy_timeout(raw, kOpenBusyWaitMs);
 
     std::string journalMode;
-    if ((code = queryText(raw, "PRAGMA journal_mode=WAL", journalMode)) != SQLITE_OK) return failOn(code);
-    if (journalMode != "wal")
-        Log::warning("Settings: {} cannot use WAL here (journal mode {}); writes stay durable but slower", path,
-                     journalMode);
+    if ((code = queryText(raw, kJournalPragma, journalMode)) != SQLITE_OK) return failOn(code);
+    if (journalMode != kJournalMode)
+        Log::warning("Settings: {} cannot use its journal mode {} here (journal mode {}); writes stay durable but "
+                     "slower", path, kJournalMode, journalMode);
     // NORMAL writes each commit to the log without syncing it: the kernel holds it once put() returns, so a crash
     // or kill of the app loses nothing, and a write costs a few microseconds instead of a device flush. What a
     // power cut could take is closed by sync() when the app goes to the background or quits.

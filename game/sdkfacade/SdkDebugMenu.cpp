@@ -197,7 +197,11 @@ void drawAdOverlay(DevelopmentBackend& dev, const AdOverlay& overlay) {
 void drawBanner() {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     // A phone banner's height: the interface keeps exactly this strip free (engine::SafeArea).
-    const float height = DevelopmentBackend::BannerDp * engine::SafeArea::pixelsPerDp(glm::vec2(display.x, display.y));
+    // ImGui measures in window points, the safe area in drawable pixels: the same strip in both (a browser's
+    // page has several pixels to a point).
+    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+    const glm::vec2 pixels(display.x * scale.x, display.y * scale.y);
+    const float height = DevelopmentBackend::BannerDp * engine::SafeArea::pixelsPerDp(pixels) / std::max(scale.y, 1e-3f);
     ImGui::SetNextWindowPos(ImVec2(0, display.y - height));
     ImGui::SetNextWindowSize(ImVec2(display.x, height));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(230, 230, 230, 255));

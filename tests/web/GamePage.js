@@ -35,12 +35,15 @@ function sleep(ms) { return new Promise(function (resolve) { setTimeout(resolve,
 
 class GamePage {
   static chromium() { return findChromium(); }
+  static rootArgs() { return process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []; }
 
   /// A browser on `profile` (kept across launches, like a phone's) showing `url` at `width` x `height` CSS px.
   static async open(url, profile, width, height) {
     const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-quic',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--autoplay-policy=user-gesture-required'];
+    // Chromium refuses to start as root with its sandbox; a player's browser never runs as root.
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile,
       args, protocolTimeout: 120000 });
     const game = new GamePage(browser, width, height);

@@ -23,7 +23,8 @@ async function main() {
   const html = '<html><body style="margin:0;background:#222;color:#ddd;font:14px sans-serif">' +
     '<table cellspacing="8">' + cells + '</table></body></html>';
   const browser = await puppeteer.launch({ executablePath: GamePage.chromium(), headless: true,
-    args: ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'] });
+    args: ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      ...GamePage.rootArgs()] });
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1400, height: 800 });

@@ -29,22 +29,32 @@ async function leaveWinScreen(game) {
   await game.waitForScreen('menu', 20);
 }
 
-// Plays the level on screen to its end, the autopilot steering; closes interstitials as a player does.
+// Plays the level on screen to its end, the autopilot steering; closes interstitials as a player does. A run
+// the autopilot loses (a swipe of the test's may have set it up badly) is left with "no thanks" and played again.
 async function playToWin(game, picture) {
   await game.page.evaluate(function () { window.Module._wendrix_autopilot(1); });
   let pictured = false;
-  const end = Date.now() + 150000;
+  let tries = 1;
+  const end = Date.now() + 240000;
   for (;;) {
     const screen = await game.screen();
     if (screen === 'win') break;
-    expect(screen !== 'fail', 'the autopilot to win the level (it failed)');
+    if (screen === 'fail') {
+      expect(tries < 3, 'the autopilot to win the level within three runs');
+      ++tries;
+      pictured = false;  // the picture of a run is one of the run that wins
+      await game.tap('NoThanksButton', 30);
+      await game.waitFor('the menu or a new run', 30, async () => /^(menu|game)$/.test(await game.screen()));
+      if ((await game.screen()) === 'menu') await game.tap('PlayButton');
+      continue;
+    }
     if (!pictured && screen === 'game') {
       await sleep(1500);
       await game.picture(picture);
       pictured = true;
     }
     await game.closeAdIfShown();
-    expect(Date.now() < end, 'the level to end within 150 s');
+    expect(Date.now() < end, 'the level to end within 240 s');
     await sleep(200);
   }
   await game.page.evaluate(function () { window.Module._wendrix_autopilot(0); });

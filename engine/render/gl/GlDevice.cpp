@@ -16,6 +16,15 @@
 namespace engine {
 namespace {
 
+// WebGL 2, OpenGL ES 3.0 in a browser, leaves out two of its parts: texture swizzles and waits on fences.
+#ifdef __EMSCRIPTEN__
+constexpr bool kCanSwizzle = false;
+constexpr bool kCanWaitForFences = false;
+#else
+constexpr bool kCanSwizzle = true;
+constexpr bool kCanWaitForFences = true;
+#endif
+
 struct Program {
     GLuint id = 0;
     GLint viewProjection = -1, uvTransform = -1, texture = -1, hasTexture = -1, camera = -1, lightDirection = -1,
@@ -88,6 +97,8 @@ struct GlDevice::Impl {
     GLsizeiptr glyphCapacity = 0;
     // Two halves of the mipmap levels being averaged (kept, so uploads allocate only when pictures grow).
     std::vector<std::uint8_t> mipScratch[2];
+    // One-byte pictures widened to white texels with that alpha, where the context cannot swizzle (WebGL 2).
+    std::vector<std::uint8_t> alphaScratch;
     // Fences of the last two submitted frames, oldest first.
     GLsync inFlight[2] = {nullptr, nullptr};
 
@@ -207,6 +218,17 @@ struct GlDevice::Impl {
         return m;
     }
 
+    // The texels of a one-byte picture as white RGBA with that alpha, in the kept scratch buffer.
+    const std::uint8_t* widenAlpha(const std::uint8_t* alpha, std::size_t count) {
+        alphaScratch.resize(count * 4);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint8_t* texel = &alphaScratch[i * 4];
+            texel[0] = texel[1] = texel[2] = 255;
+            texel[3] = alpha[i];
+        }
+        return alphaScratch.data();
+    }
+
     GLuint textureFor(const Texture& texture) {
         GpuTexture& gpu = textures[texture.id()];
         GLuint& t = gpu.name;
@@ -220,9 +242,14 @@ struct GlDevice::Impl {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             if (texture.format() == TextureFormat::Alpha8) {
                 const std::size_t rowBytes = static_cast<std::size_t>(texture.width());
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.x, texture.width(), rows.y - rows.x + 1, GL_RED,
-                                GL_UNSIGNED_BYTE,
-                                texture.pixels().data() + rowBytes * static_cast<std::size_t>(rows.x));
+                const std::uint8_t* first = texture.pixels().data() + rowBytes * static_cast<std::size_t>(rows.x);
+                const int height = rows.y - rows.x + 1;
+                if (kCanSwizzle)
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.x, texture.width(), height, GL_RED, GL_UNSIGNED_BYTE,
+                                    first);
+                else
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.x, texture.width(), height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                    widenAlpha(first, rowBytes * static_cast<std::size_t>(height)));
             } else {
                 uploadWithMipmaps(texture);  // every level follows the changed picture
             }
@@ -239,12 +266,17 @@ struct GlDevice::Impl {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (texture.format() == TextureFormat::Alpha8) {
             // One byte a texel, read as white with that alpha, so shaders sample it as they would RGBA.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width(), texture.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                         texture.pixels().data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+            if (kCanSwizzle) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width(), texture.height(), 0, GL_RED,
+                             GL_UNSIGNED_BYTE, texture.pixels().data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, widenAlpha(texture.pixels().data(), texture.pixels().size()));
+            }
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         } else {
             uploadWithMipmaps(texture);
@@ -521,8 +553,9 @@ void GlDevice::finish() { glFinish(); }
 void GlDevice::frameSubmitted() {
     GLsync(&fences)[2] = impl->inFlight;
     if (fences[0]) {
-        // The frame before last must be done before a third is queued behind it.
-        glClientWaitSync(fences[0], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        // The frame before last must be done before a third is queued behind it. A page cannot wait (WebGL 2
+        // allows no timeout): the browser's animation frames pace it instead, and the fence only ends.
+        if (kCanWaitForFences) glClientWaitSync(fences[0], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
         glDeleteSync(fences[0]);
     }
     fences[0] = fences[1];

@@ -35,7 +35,7 @@ TEST_F(AudioStartUp, EachOutputSaysOnceWhichDeviceServes) {
         const char* line;
     };
     const Case cases[] = {
-        {AudioOutput::Silent, "dummy", "silent", "silent output (headless run)"},
+        {AudioOutput::Silent, "dummy", "silent", "silent output (a headless run"},
         {AudioOutput::Speakers, "dummy", "SDL mixer", "playing through the SDL mixer"},
         {AudioOutput::Speakers, "no-such-driver", "silent", "no output device"},
     };
