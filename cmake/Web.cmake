@@ -15,6 +15,8 @@ else()
 endif()
 add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
                  -sPTHREAD_POOL_SIZE=${WENDRIX_WEB_THREADS})
+# Every program: a mend of the in-memory file system's rename (web/memfs-rename.js says what it mends).
+add_link_options("SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/memfs-rename.js")
 # A shared memory that grows makes every JavaScript view of it re-check its size; emscripten warns each link.
 add_link_options(-Wno-pthreads-mem-growth)
 
@@ -25,7 +27,8 @@ add_link_options(-Wno-pthreads-mem-growth)
 function(wendrix_web_node_program target)
   cmake_parse_arguments(W "" "" "EMBED" ${ARGN})
   get_target_property(folder ${target} BINARY_DIR)
-  target_link_options(${target} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=node,worker
+  # Tests start several threads at once and join them: each must have its worker ready.
+  target_link_options(${target} PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=node,worker -sPTHREAD_POOL_SIZE=12
     "SHELL:--embed-file ${folder}/assets@/assets"
     "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/assets@${PROJECT_SOURCE_DIR}/assets")
   foreach(path IN LISTS W_EMBED)

@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/threading.h>
+#endif
+
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -32,6 +36,12 @@ void MainThread::Post(std::function<void()> work) {
 }
 
 void MainThread::drain() {
+#ifdef __EMSCRIPTEN__
+    // In a page, other threads reach the file system, the console and the GL context through calls that wait for
+    // the main thread; a main thread that waits on them in a loop of drains (not in a lock, which runs the calls)
+    // must run them here, or both wait for ever.
+    emscripten_main_thread_process_queued_calls();
+#endif
     Queue& q = queue();
     {
         std::lock_guard lock(q.mutex);

@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <cstdint>
 #include <random>
 
 namespace engine {
@@ -13,6 +14,29 @@ std::mt19937& generator() {
 // 24 random bits map exactly onto float steps, so 0 and 1 are both reachable.
 constexpr std::uint32_t kUnitSteps = (1u << 24) - 1u;
 
+// A draw in [0, count), unbiased (Lemire's multiply-and-reject). Written out rather than left to
+// std::uniform_int_distribution, whose algorithm each standard library chooses for itself: the same seed must
+// give the same level on the desktop, the phone and in the browser (their libraries differ). This is the one
+// GCC's library uses for a 32-bit generator, so seeds recorded on the desktop keep their levels.
+std::uint32_t below(std::uint32_t count) {
+    std::mt19937& g = generator();
+    std::uint64_t product = static_cast<std::uint64_t>(static_cast<std::uint32_t>(g())) * count;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < count) {
+        const std::uint32_t threshold = (0u - count) % count;
+        while (low < threshold) {
+            product = static_cast<std::uint64_t>(static_cast<std::uint32_t>(g())) * count;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+}
+
+// One of the `count` integers from `lowest` on.
+int pick(long long lowest, long long count) {
+    return static_cast<int>(lowest + static_cast<long long>(below(static_cast<std::uint32_t>(count))));
+}
+
 }  // namespace
 
 float Random::value() {
@@ -21,12 +45,9 @@ float Random::value() {
 
 int Random::range(int min, int max) {
     if (min == max) return min;
-    if (min < max) {
-        std::uniform_int_distribution<long long> pick(min, static_cast<long long>(max) - 1);
-        return static_cast<int>(pick(generator()));
-    }
-    std::uniform_int_distribution<long long> pick(static_cast<long long>(max) + 1, min);
-    return static_cast<int>(pick(generator()));
+    // At most 2^32 - 1 integers either way, so the count fits the draw.
+    if (min < max) return pick(min, static_cast<long long>(max) - min);
+    return pick(static_cast<long long>(max) + 1, static_cast<long long>(min) - max);
 }
 
 float Random::range(float min, float max) {

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 namespace engine {
 namespace {
 
@@ -59,6 +61,12 @@ AssetBytes readAsset(std::string_view name) {
         asset.bytes.append(chunk, got);
     }
     SDL_RWclose(file);
+    // Some file systems (a page's, in memory) open a folder as an empty file of no size at all.
+    std::error_code ignored;
+    if (asset.bytes.empty() && std::filesystem::is_directory(path, ignored)) {
+        asset.error = fmt::format("asset \"{}\" ({}) is a folder, not a file", name, path);
+        return asset;
+    }
     // A read that ends early (a file cut while it was read, a storage fault) stops at fewer bytes than the size.
     if (size >= 0 && static_cast<Sint64>(asset.bytes.size()) != size) {
         asset.error =

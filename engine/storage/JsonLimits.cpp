@@ -64,6 +64,11 @@ std::optional<Json> parseJsonWithin(std::string_view text, std::string_view what
     return parseJson(text, what);
 }
 
+bool jsonNestsWithin(std::string_view text, int maxDepth) {
+    DepthCheck check(maxDepth);
+    return Json::sax_parse(text, &check);
+}
+
 std::optional<Json> readJsonFile(const std::string& path, std::string_view what) {
     const auto text = ReadTextFile(path);
     if (!text) return std::nullopt;

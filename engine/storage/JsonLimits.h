@@ -17,6 +17,10 @@ inline constexpr int kJsonFileMaxDepth = 64;
 std::optional<nlohmann::ordered_json> parseJsonWithin(std::string_view text, std::string_view what,
                                                       int maxDepth = kJsonFileMaxDepth);
 
+/// Whether `text` is JSON whose arrays and objects nest no deeper than `maxDepth`, checked without building
+/// anything; logs nothing (for readers that report their own errors).
+bool jsonNestsWithin(std::string_view text, int maxDepth = kJsonFileMaxDepth);
+
 /// The JSON file at `path` parsed within kJsonFileMaxDepth; nullopt when it is absent (silently) or cannot be
 /// read, is not valid JSON or nests too deep (each with an error line naming `what`).
 std::optional<nlohmann::ordered_json> readJsonFile(const std::string& path, std::string_view what);

@@ -3,7 +3,9 @@
 #include "engine/core/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Color.h"
+#include "engine/storage/JsonLimits.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -146,6 +148,13 @@ LevelTables parse(const json& root) {
 }  // namespace
 
 std::optional<LevelTables> LevelTables::Parse(const std::string& jsonText, std::string& error) {
+    // Nothing deep is built: copying or printing a value recurses, and a page's stack is small.
+    if (!engine::jsonNestsWithin(jsonText)) {
+        error = json::accept(jsonText)
+                    ? fmt::format("arrays and objects nest deeper than {} levels", engine::kJsonFileMaxDepth)
+                    : "not valid JSON";
+        return std::nullopt;
+    }
     const json root = json::parse(jsonText, nullptr, false);
     if (root.is_discarded()) {
         error = "not valid JSON";

@@ -7,7 +7,8 @@
 
 using engine::Prepared;
 
-// Started early, the value is made once, on another thread; never started, it is made by the first get().
+// Started early, the value is made once, on another thread (on the caller's, where a build makes content on the
+// main thread: the browser's); never started, it is made by the first get().
 TEST(Prepared, StartedMakesOnceOnAWorkerElseTheCallerMakesIt) {
     struct Made {
         std::thread::id by;
@@ -21,7 +22,11 @@ TEST(Prepared, StartedMakesOnceOnAWorkerElseTheCallerMakesIt) {
     early.start();
     early.start();
     EXPECT_TRUE(early.started());
+#ifdef WENDRIX_CONTENT_ON_MAIN_THREAD
+    EXPECT_EQ(early.get().by, std::this_thread::get_id());
+#else
     EXPECT_NE(early.get().by, std::this_thread::get_id());
+#endif
     EXPECT_EQ(&early.get(), &early.get());
     EXPECT_EQ(early.get().serial, 1);
 

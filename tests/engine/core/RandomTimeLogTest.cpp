@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
+#include <climits>
 #include <set>
 #include <thread>
 #include <vector>
@@ -47,6 +48,21 @@ TEST(RandomForms, SeedReplaysTheSequence) {
     Random::seed(99);
     std::vector<float> second{Random::value(), Random::range(0.f, 9.f), static_cast<float>(Random::range(0, 1000))};
     EXPECT_EQ(first, second);
+}
+
+// The same seed draws the same integers whatever the standard library (GCC's on the desktop, LLVM's on the phone
+// and in the browser), so a seed gives the same level everywhere. These are the draws GCC 12's
+// uniform_int_distribution made from seed 7, which recorded desktop sessions depend on.
+TEST(RandomForms, ASeedDrawsTheSameIntegersEverywhere) {
+    const int bounds[][2] = {{0, 10},    {3, 6},          {0, 1000},           {5, 2},   {-100, 100},
+                             {0, INT_MAX}, {INT_MIN, INT_MAX}, {0, 360}, {90, 180}, {6, 10}};
+    const std::vector<int> expected{0, 3, 779, 3, -13, 2100717672, 959775638, 164, 178, 7,
+                                    5, 3, 501, 3, -86, 900594964, -994546983, 5, 134, 8};
+    Random::seed(7);
+    std::vector<int> drawn;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& b : bounds) drawn.push_back(Random::range(b[0], b[1]));
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(EngineTest, TimeFollowsStepsAndScale) {

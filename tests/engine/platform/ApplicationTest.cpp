@@ -290,7 +290,10 @@ TEST_F(ApplicationTest, GoingAwayPutsWhatThePauseSavedOntoTheDevice) {
         c.goAway();
         const SettingValues alone = valuesInDatabaseFileAlone();
         if (c.saved == 0) {
-            EXPECT_EQ(alone.count("saved"), 0u);
+            // Only a write-ahead log holds a write back from the file until the flush.
+            if (kStoreKeepsAWriteAheadLog) {
+                EXPECT_EQ(alone.count("saved"), 0u);
+            }
         } else {
             ASSERT_EQ(alone.count("saved"), 1u);
             EXPECT_EQ(std::get<int>(alone.at("saved")), c.saved);

@@ -48,6 +48,9 @@ TEST(DataFolder, IsEmptyWithAnErrorWhenItCannotBeCreated) {
 
 // A write killed between its temporary file and the rename leaves the temporary behind; the next start removes it.
 TEST(DataFolder, TemporaryLeftByAKilledWriteIsRemovedAtStart) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a program under Node starts no child process to kill";
+#endif
     TempDataFolder temp;
     const std::string folder = DataFolder();
     ASSERT_TRUE(WriteTextFileAtomic(folder + "ITEM_SAVE.json", "old"));

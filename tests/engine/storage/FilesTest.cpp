@@ -50,7 +50,21 @@ TEST_F(Files, AbsentFileIsQuietNulloptAndUnreadableOneLogsAnError) {
     EXPECT_EQ(log.count(LogLevel::Error, "folder.json"), 1);
 }
 
+// A save replaced by a later one and then removed is gone: no earlier version comes back under its name (a page's
+// in-memory file system kept the replaced file's entry until mended).
+TEST_F(Files, AFileReplacedAndThenRemovedIsGone) {
+    ASSERT_TRUE(WriteTextFileAtomic(path("save.json"), "first"));
+    ASSERT_TRUE(WriteTextFileAtomic(path("save.json"), "second"));
+    EXPECT_EQ(ReadTextFile(path("save.json")), "second");
+    ASSERT_TRUE(std::filesystem::remove(path("save.json")));
+    EXPECT_FALSE(std::filesystem::exists(path("save.json")));
+    EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
 TEST_F(Files, FailedWriteLeavesOldFileAndNoTemporary) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly has no file size limit to make a write fail";
+#endif
     ASSERT_TRUE(WriteTextFileAtomic(path("save.json"), "old"));
     LogCapture log;
     // A file size limit makes the write itself fail, which root privileges do not bypass.

@@ -107,6 +107,7 @@ TEST_F(SettingsDamageTest, DamagedStoreIsMovedAsideAndAFreshOneWorks) {
 }
 
 TEST_F(SettingsDamageTest, LogLeftBesideADamagedStoreIsNotReplayedIntoTheFreshOne) {
+    if (!kStoreKeepsAWriteAheadLog) GTEST_SKIP() << "this store keeps no write-ahead log";
     Settings::setInt("score", 1);
     Settings::close();
     // A crash left committed frames in the log; then the main file was damaged.

@@ -71,6 +71,9 @@ KilledRun runAndKill(int delayMs) {
 }  // namespace
 
 TEST(SettingsDurability, EveryAcknowledgedSetSurvivesSigkill) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a program under Node starts no child process; the browser journeys kill the browser instead";
+#endif
     TempDataFolder temp;
     std::random_device seed;
     std::mt19937 random(seed());

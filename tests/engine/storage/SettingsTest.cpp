@@ -185,14 +185,18 @@ TEST_F(SettingsTest, FlushingPutsEverythingIntoTheDatabaseFileItself) {
     Settings::deleteKey("before");
     Settings::setFloat("level", 2.5f);
     // Until the flush the latest changes live in the write-ahead log only (safe from a kill, not a power cut).
-    EXPECT_EQ(valuesInDatabaseFileAlone().count("level"), 0u);
+    if (kStoreKeepsAWriteAheadLog) {
+        EXPECT_EQ(valuesInDatabaseFileAlone().count("level"), 0u);
+    }
 
     EXPECT_TRUE(Settings::flushDurably());
     const SettingValues alone = valuesInDatabaseFileAlone();
     EXPECT_EQ(alone.size(), 2u);
     EXPECT_EQ(std::get<std::string>(alone.at("name")), "YOU");
     EXPECT_EQ(std::get<float>(alone.at("level")), 2.5f);
-    EXPECT_EQ(std::filesystem::file_size(DataFolder() + "settings.db-wal"), 0u);  // emptied, not just copied
+    if (kStoreKeepsAWriteAheadLog) {
+        EXPECT_EQ(std::filesystem::file_size(DataFolder() + "settings.db-wal"), 0u);  // emptied, not just copied
+    }
     // The store goes on as before.
     Settings::setInt("after", 3);
     Settings::reopen();

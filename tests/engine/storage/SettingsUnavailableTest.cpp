@@ -63,10 +63,16 @@ protected:
     }
 };
 
+// A store with a rollback journal (the browser's) opens no log and maps no index when it opens.
+bool appliesHere(const Case& c) {
+    return kStoreKeepsAWriteAheadLog || (c.call != Call::OpenLog && c.call != Call::MapSharedIndex);
+}
+
 }  // namespace
 
 TEST_F(SettingsUnavailableTest, StoreThatCannotBeOpenedNowIsLeftUntouchedAndValuesLiveInMemory) {
     for (const Case& c : kPassingFailures) {
+        if (!appliesHere(c)) continue;
         SCOPED_TRACE(c.what);
         storeProgress();
         const std::optional<std::string> before = ReadTextFile(storePath());
@@ -108,6 +114,7 @@ TEST_F(SettingsUnavailableTest, FailureThatPassesWhileRetryingOpensTheStore) {
     for (const Case& c : {Case{"no rights to open the file", Call::OpenDatabase, SQLITE_CANTOPEN},
                           Case{"disk full growing the shared index", Call::MapSharedIndex, SQLITE_IOERR_SHMSIZE},
                           Case{"locked by another process", Call::Lock, SQLITE_BUSY}}) {
+        if (!appliesHere(c)) continue;
         for (int failingOpens : {1, 2}) {
             SCOPED_TRACE(::testing::Message() << c.what << ", failing " << failingOpens << " time(s)");
             storeProgress();

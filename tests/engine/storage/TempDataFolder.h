@@ -49,6 +49,14 @@ private:
 
 /// What `settings.db` in DataFolder() holds without its write-ahead log: what a power cut would leave if the
 /// log had not reached the device. Read from a copy of the file alone, so the open store is not disturbed.
+/// Whether the settings store keeps recent writes in a write-ahead log until a flush (everywhere but the browser,
+/// whose store writes each commit into the database file through a rollback journal).
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kStoreKeepsAWriteAheadLog = false;
+#else
+inline constexpr bool kStoreKeepsAWriteAheadLog = true;
+#endif
+
 inline engine::SettingValues valuesInDatabaseFileAlone() {
     std::string copy = (std::filesystem::temp_directory_path() / "wendrix-db-alone-XXXXXX").string();
     if (!::mkdtemp(copy.data())) std::abort();

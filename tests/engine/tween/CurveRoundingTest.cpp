@@ -59,12 +59,14 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
           Row{2.4999, 2}, Row{2.5001, 3}, Row{-3.7, -4}, Row{4999.5, 5000}, Row{1e12, INT_MAX}, Row{-1e12, INT_MIN}}) {
         EXPECT_EQ(roundHalfToEven(r.value), r.rounded) << r.value;
     }
-    // A rounding mode left changed by other code does not leak in.
+    // A rounding mode left changed by other code does not leak in (where the mode can change at all: WebAssembly
+    // has one).
     const int mode = std::fegetround();
-    std::fesetround(FE_UPWARD);
-    EXPECT_EQ(roundHalfToEven(2.5), 2);
-    EXPECT_EQ(std::fegetround(), FE_UPWARD);
-    std::fesetround(mode);
+    if (std::fesetround(FE_UPWARD) == 0 && std::fegetround() == FE_UPWARD) {
+        EXPECT_EQ(roundHalfToEven(2.5), 2);
+        EXPECT_EQ(std::fegetround(), FE_UPWARD);
+        std::fesetround(mode);
+    }
 }
 
 }  // namespace

@@ -75,6 +75,10 @@ TEST(LevelTables, BadEntriesAreRefusedNamingTheEntry) {
     std::string error;
     EXPECT_FALSE(LevelTables::Parse("{ not json", error));
     EXPECT_EQ(error, "not valid JSON");
+    // Refused before anything deep is built (printing a deep value for a message would recurse through it).
+    const std::string deep = R"({"obstacleShapes": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_FALSE(LevelTables::Parse(deep, error));
+    EXPECT_NE(error.find("nest deeper than"), std::string::npos) << error;
     EXPECT_FALSE(LevelTables::Parse(R"({"gameplayRows": []})", error));
     EXPECT_NE(error.find("missing \"obstacleShapes\""), std::string::npos) << error;
     const auto colours = LevelTables::Parse(ShippedText(), error)->obstacleColors;
