@@ -121,7 +121,13 @@ int main(int argc, char** argv) {
     // The browser calls one frame per animation frame and main returns at once: the page keeps the game alive,
     // and a hidden page is the phone's background, where everything was saved already.
     WebHooks::Install();
-    emscripten_set_main_loop([] { Application::runFrame(); }, 0, false);
+    emscripten_set_main_loop(
+        [] {
+            WebHooks::FrameBegins();
+            Application::runFrame();
+            WebHooks::FrameEnds();
+        },
+        0, false);
     return 0;
 #endif
     const bool fixed = options.mode != RunMode::Windowed;

@@ -41,7 +41,7 @@ class GamePage {
   static async open(url, profile, width, height) {
     const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-quic',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--autoplay-policy=user-gesture-required'];
+      '--autoplay-policy=user-gesture-required', '--enable-precise-memory-info'];
     // Chromium refuses to start as root with its sandbox; a player's browser never runs as root.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile,
