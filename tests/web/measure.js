@@ -3,7 +3,8 @@
 // (bench/web-floor: a page that only clears a WebGL 2 canvas through SDL) on first and second visits (medians
 // over LOADS page loads, each first visit in a fresh profile), the page's own frame time and main-thread time
 // per frame in a running level, and the JavaScript heap and WebAssembly memory after that level.
-// Usage: node tests/web/measure.js BUILD_DIR [LOADS]   (BUILD_DIR is build/web; prints and writes measure.json)
+// Usage: node tests/web/measure.js BUILD_DIR [LOADS] [start-only]   (BUILD_DIR is build/web; prints the figures
+// and writes them to BUILD_DIR/measure.json; start-only leaves out the level)
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -13,6 +14,7 @@ const { GamePage, serve, sleep } = require('./GamePage');
 
 const build = path.resolve(process.argv[2] || 'build/web');
 const loads = Number(process.argv[3] || 10);
+const startOnly = process.argv[4] === 'start-only';
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const mid = Math.floor(sorted.length / 2);
@@ -80,24 +82,26 @@ async function main() {
       secondVisitOverFloor: round(median(second) / median(floor) * 100) / 100,
     };
 
-    // A level: PLAY, the autopilot steering; the figures from 2 s in to the level's end.
-    const game = await GamePage.open(site, profile(), 360, 640);
-    await game.waitForScreen('menu', 60);
-    await game.tap('PlayButton');
-    await game.waitForScreen('game', 10);
-    await game.page.evaluate(() => window.Module._wendrix_autopilot(1));
-    await sleep(2000);
-    await game.page.evaluate(() => window.Module._wendrix_timing_reset());
-    await game.waitFor('the level to end', 180, async () => /^(win|fail)$/.test(await game.screen()));
-    result.level = JSON.parse(await game.hook('wendrix_timing'));
-    delete result.level.firstMenuMs;
-    result.level.ended = await game.screen();
-    await sleep(1000);
-    result.memoryAfterLevel = await game.page.evaluate(() => ({
-      jsHeapUsedMB: Math.round(performance.memory.usedJSHeapSize / 1048576 * 10) / 10,
-      wasmMemoryMB: Math.round(window.Module.HEAP8.buffer.byteLength / 1048576 * 10) / 10,
-    }));
-    await game.close();
+    if (!startOnly) {
+      // A level: PLAY, the autopilot steering; the figures from 2 s in to the level's end.
+      const game = await GamePage.open(site, profile(), 360, 640);
+      await game.waitForScreen('menu', 60);
+      await game.tap('PlayButton');
+      await game.waitForScreen('game', 10);
+      await game.page.evaluate(() => window.Module._wendrix_autopilot(1));
+      await sleep(2000);
+      await game.page.evaluate(() => window.Module._wendrix_timing_reset());
+      await game.waitFor('the level to end', 180, async () => /^(win|fail)$/.test(await game.screen()));
+      result.level = JSON.parse(await game.hook('wendrix_timing'));
+      delete result.level.firstMenuMs;
+      result.level.ended = await game.screen();
+      await sleep(1000);
+      result.memoryAfterLevel = await game.page.evaluate(() => ({
+        jsHeapUsedMB: Math.round(performance.memory.usedJSHeapSize / 1048576 * 10) / 10,
+        wasmMemoryMB: Math.round(window.Module.HEAP8.buffer.byteLength / 1048576 * 10) / 10,
+      }));
+      await game.close();
+    }
   } finally {
     server.stop();
   }
