@@ -87,6 +87,11 @@ int main(int argc, char** argv) {
     AppConfig config;
     config.mode = options.mode;
     if (!Application::start(config)) {
+#ifdef __EMSCRIPTEN__
+        // The page's cover would say "Loading" for ever: it says what is missing instead.
+        emscripten_run_script("Module.wendrixStartFailed && Module.wendrixStartFailed()");
+        return 1;
+#endif
         if (options.mode == RunMode::Windowed)
             std::fprintf(stderr, "wendrix: no display; try --offscreen or --headless\n");
         return 1;
