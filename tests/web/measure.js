@@ -1,6 +1,6 @@
 // The browser build's figures, measured in headless Chromium at 360 x 640 (phone emulation): what a player
 // downloads on a first visit (raw and gzip), navigation to the first drawn menu frame against the start-up floor
-// (bench/web-floor: a page that only clears a WebGL 2 canvas through SDL) on first and second visits (medians
+// (bench/web: a page that only clears a WebGL 2 canvas through SDL) on first and second visits (medians
 // over LOADS page loads, each first visit in a fresh profile), the page's own frame time and main-thread time
 // per frame in a running level, and the JavaScript heap and WebAssembly memory after that level.
 // Usage: node tests/web/measure.js BUILD_DIR [LOADS] [start-only]   (BUILD_DIR is build/web; prints the figures
