@@ -153,17 +153,7 @@ bool SimRunner::TryTap(const std::string& wanted, std::string& problem) {
     return true;
 }
 
-void SimRunner::SetAutopilot(bool on) {
-    if (on == static_cast<bool>(autopilot)) return;
-    if (!on) {
-        engine::Destroy(*autopilot);
-        autopilot = nullptr;
-        return;
-    }
-    engine::GameObject& object = engine::GameObject::create("Automation");
-    engine::DontDestroyOnLoad(object);
-    autopilot = &object.addComponent<Autopilot>();
-}
+void SimRunner::SetAutopilot(bool on) { Autopilot::Switch(autopilot, on); }
 
 bool SimRunner::ApplyRemoteConfig(const nlohmann::ordered_json& records, std::string& problem) {
     if (Gravlet::IsInitialized()) {

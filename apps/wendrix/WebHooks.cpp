@@ -3,7 +3,6 @@
 #include "GameProbe.h"
 #include "SimTouch.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/SceneManager.h"
 #include "game/scenes/Autopilot.h"
@@ -153,17 +152,6 @@ EMSCRIPTEN_KEEPALIVE void wendrix_timing_reset() {
 }
 
 /// Turns the autopilot's steering on (non-zero) or off.
-EMSCRIPTEN_KEEPALIVE void wendrix_autopilot(int on) {
-    engine::ObjectRef<Autopilot>& pilot = autopilot();
-    if ((on != 0) == static_cast<bool>(pilot)) return;
-    if (!on) {
-        engine::Destroy(*pilot);
-        pilot = nullptr;
-        return;
-    }
-    engine::GameObject& object = engine::GameObject::create("Automation");
-    engine::DontDestroyOnLoad(object);
-    pilot = &object.addComponent<Autopilot>();
-}
+EMSCRIPTEN_KEEPALIVE void wendrix_autopilot(int on) { Autopilot::Switch(autopilot(), on != 0); }
 
 }  // extern "C"

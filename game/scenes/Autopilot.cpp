@@ -1,5 +1,6 @@
 #include "game/scenes/Autopilot.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -271,4 +272,16 @@ void Autopilot::Lift() {
     if (!_held) return;
     _held = false;
     engine::Input::fingerUp(FingerId, _finger);
+}
+
+void Autopilot::Switch(engine::ObjectRef<Autopilot>& pilot, bool on) {
+    if (on == static_cast<bool>(pilot)) return;
+    if (!on) {
+        engine::Destroy(*pilot);
+        pilot = nullptr;
+        return;
+    }
+    engine::GameObject& object = engine::GameObject::create("Automation");
+    engine::DontDestroyOnLoad(object);
+    pilot = &object.addComponent<Autopilot>();
 }

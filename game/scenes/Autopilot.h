@@ -30,6 +30,10 @@ public:
     /// replaced by the default.
     float MaxSwipeSpeed = DefaultSwipeSpeed;
 
+    /// Switches the autopilot `pilot` refers to on (made on an object of its own that survives scene loads) or off
+    /// (destroyed); nothing when it already is so. For the runners that steer a whole game with it.
+    static void Switch(engine::ObjectRef<Autopilot>& pilot, bool on);
+
     /// Whether its finger is on the screen, and where (Input pixels, y down).
     bool FingerHeld() const { return _held; }
     glm::vec2 FingerPosition() const { return _finger; }
