@@ -1,5 +1,6 @@
 // Runs in the page before the game's program (linked in with --pre-js): the data folder on IndexedDB, read
-// before anything else and written back within half a second of any change and at once when the page is hidden;
+// before anything else and written back as soon as the frame that changed it has ended (and when the page is
+// hidden);
 // one tab at a time saving; the page hidden and shown as the phone's background; the display's density and safe
 // area. The page itself (index.html) owns the canvas, the progress bar and the messages.
 var Module = typeof Module !== 'undefined' ? Module : {};
@@ -8,7 +9,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   'use strict';
   // SDL's preferences path in a page is /libsdl/<org>/<app>/: the whole folder lives in IndexedDB.
   const savesRoot = '/libsdl';
-  const persistEveryMs = 500;
   let saving = true;
   let syncing = false;
   let syncAgain = false;
@@ -33,6 +33,41 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   Module.wendrixPersist = persist;
 
+  // Every change under the data folder asks for a write once the current frame (or event) has run: a banked win,
+  // a purchase or an unlock reaches IndexedDB milliseconds after the game made it, all its files in one go.
+  let persistQueued = false;
+  function persistSoon() {
+    if (persistQueued) return;
+    persistQueued = true;
+    setTimeout(function () {
+      persistQueued = false;
+      persist();
+    }, 0);
+  }
+  function touched(path) {
+    if (typeof path === 'string' && path.startsWith(savesRoot + '/')) persistSoon();
+  }
+  // The file system's own entry points for changes (the program's writes, renames and removals all come here).
+  function watchChanges() {
+    const byPath = { rename: 1, unlink: 0, truncate: 0, mkdir: 0, rmdir: 0 };
+    for (const name of Object.keys(byPath)) {
+      const original = FS[name];
+      FS[name] = function () {
+        const result = original.apply(this, arguments);
+        touched(arguments[byPath[name]]);
+        return result;
+      };
+    }
+    for (const name of ['write', 'ftruncate']) {
+      const original = FS[name];
+      FS[name] = function (stream) {
+        const result = original.apply(this, arguments);
+        touched(typeof stream === 'number' ? (FS.getStream(stream) || {}).path : stream && stream.path);
+        return result;
+      };
+    }
+  }
+
   // A second tab of the game would write its own copy of the saves over the first one's: only the tab holding
   // the lock saves. Where the browser has no locks, every tab saves, as before locks existed.
   function claimSaves() {
@@ -50,6 +85,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.preRun.push(function () {
     FS.mkdir(savesRoot);
     FS.mount(IDBFS, {}, savesRoot);
+    watchChanges();
     Module.addRunDependency('wendrix-saves');
     claimSaves().then(function (owner) {
       saving = owner;
@@ -97,6 +133,5 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     document.addEventListener('visibilitychange', function () { hidden(document.visibilityState === 'hidden'); });
     window.addEventListener('pagehide', function () { hidden(true); });
     window.addEventListener('pageshow', function (event) { if (event.persisted) hidden(false); });
-    setInterval(persist, persistEveryMs);
   };
 })();

@@ -7,6 +7,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -477,6 +478,7 @@ engine::Template<ChestRoomAdapter> PanelTemplate() {
                 noText.stretchToParent();
                 label(noText, "No thanks", 46.f, rgb(0xB8BCC8)).shadow = false;
                 no.onClick.add([&panel] { panel.OnNoThanksClicked(); });
+                noRect.gameObject().addComponent<engine::BackButton>();  // once it shows
                 panel.noThanksButton = &noRect.gameObject();
                 return panel;
             }};

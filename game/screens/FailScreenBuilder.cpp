@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
 #include "game/screens/ScreenBuilders.h"
@@ -41,6 +42,7 @@ FailScreen& ScreenBuilders::BuildFailScreen(engine::Transform& canvas) {
 
     RectTransform& noThanks = BottomCentre(offer, "NoThanksButton", 0.f, 150.f, {560.f, 130.f});
     AddPlainTextButton(noThanks, "No thanks", 52.f).onClick.add([&screen] { screen.OnBackToMenuPressed(); });
+    noThanks.gameObject().addComponent<engine::BackButton>();
     screen._reviveSkipNoThankButton = &noThanks.gameObject();
     screen._reviveSkipParent = &offer.gameObject();
 
@@ -60,6 +62,8 @@ FailScreen& ScreenBuilders::BuildFailScreen(engine::Transform& canvas) {
     AddTextButton(retry, "Try again", 80.f, Green, GreenEdge, true, IconId::Arrow).button->onClick.add([&screen] {
         screen.OnBackToMenuPressed();
     });
+    // Back leaves a lost level as the offer's "No thanks" does: to the menu.
+    retry.gameObject().addComponent<engine::BackButton>();
     screen._loseParent = &lose.gameObject();
     lose.gameObject().setActive(false);
     return screen;

@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
 #include "game/screens/ScreenBuilders.h"
@@ -108,6 +109,7 @@ MenuScreen& ScreenBuilders::BuildMenuScreen(engine::Transform& canvas) {
     ButtonParts close = AddButton(closeRect, Red, RedEdge);
     AddIcon(*close.face, IconId::Close, {0.f, 0.f}, 64.f, White);
     close.button->onClick.add([&menu] { menu.OnSettingsClosePressed(); });
+    closeRect.gameObject().addComponent<engine::BackButton>();
 
     const SwitchImages sound =
         SettingsSwitch(card, "SoundButton", -150.f, "Sound", menu, &MenuScreen::OnSettingsSoundPressed);

@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
 #include "game/screens/ScreenBuilders.h"
@@ -82,6 +83,7 @@ PopupTrailProgression& ScreenBuilders::BuildTrailPopup(engine::Transform& canvas
 
     RectTransform& loseIt = BottomCentre(root, "LoseItButton", 0.f, 105.f, {560.f, 130.f});
     popup._loseItBtn = &AddPlainTextButton(loseIt, "No thanks", 52.f);
+    loseIt.gameObject().addComponent<engine::BackButton>();
 
     getIt.gameObject().setActive(false);
     loseIt.gameObject().setActive(false);

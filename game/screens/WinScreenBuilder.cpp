@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Sprite.h"
 #include "game/screens/GamifiedRvMultiplier.h"
 #include "game/screens/RewardWidgets.h"
@@ -56,6 +57,7 @@ WinScreen& ScreenBuilders::BuildWinScreen(engine::Transform& canvas) {
     // The ways out share the bottom, in the thumb's reach and clear of the banner strip.
     RectTransform& noThanks = BottomCentre(root, "WinNoThanksButton", 0.f, 160.f, {560.f, 130.f});
     AddPlainTextButton(noThanks, "No thanks", 52.f).onClick.add([&screen] { screen.OnNoMultiplierRVPressed(); });
+    noThanks.gameObject().addComponent<engine::BackButton>();
     screen._noThanksButton = &noThanks.gameObject();
     RectTransform& next = BottomCentre(root, "WinContinueButton", 0.f, 150.f, {680.f, 170.f});
     AddTextButton(next, "Continue", 76.f, Green, GreenEdge, true, IconId::Arrow).button->onClick.add([&screen] {

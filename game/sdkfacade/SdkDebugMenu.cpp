@@ -1,6 +1,7 @@
 #include "game/sdkfacade/SdkDebugMenu.h"
 
 #include "engine/platform/DebugMenu.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/SafeArea.h"
 #include "game/sdkfacade/AnalyticsManager.h"
 #include "game/sdkfacade/AnalyticsSessionManager.h"
@@ -214,8 +215,11 @@ void drawBanner() {
     ImGui::PopStyleColor(2);
 }
 
+// The consent the privacy window shows: its "Save and close" and the back key both close with it.
+bool gPrivacyConsent = true;
+
 void drawPrivacyScreen(DevelopmentBackend& dev) {
-    static bool consent = true;
+    bool& consent = gPrivacyConsent;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     ImGui::Begin("Privacy settings", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
@@ -233,6 +237,17 @@ void SdkDebugMenu::Install() {
         if (engine::DebugMenu::initialized()) ImGui::SetClipboardText(text.c_str());
     });
     engine::DebugMenu::addOverlay([] { DrawOverlays(); });
+    // The back key is the overlays' first: it closes the privacy window as its button would, and does nothing
+    // while an ad is on screen (a phone's ads take it for themselves).
+    engine::BackButton::setInterceptor([] {
+        DevelopmentBackend* dev = DevelopmentBackend::Current();
+        if (!dev) return false;
+        if (dev->PrivacySettingsOpen()) {
+            dev->ClosePrivacySettings(gPrivacyConsent);
+            return true;
+        }
+        return dev->Overlay() != nullptr;
+    });
     engine::DebugMenu::addPage("SDK", drawStatusPage);
     engine::DebugMenu::addPage("Ads", drawAdsPage);
     engine::DebugMenu::addPage("Remote config", drawRemoteConfigPage);

@@ -29,6 +29,23 @@ async function leaveWinScreen(game) {
   await game.waitForScreen('menu', 20);
 }
 
+// Leaves a lost level for the menu as a player does: "No thanks" under the offers, or "Try again" on the plain
+// panel that follows them, whichever shows.
+async function leaveLostLevel(game) {
+  await game.waitFor('the menu after a lost level', 40, async () => {
+    if ((await game.screen()) === 'menu') return true;
+    for (const control of ['NoThanksButton', 'BackToMenuButton']) {
+      const where = await game.hook('wendrix_locate', control);
+      if (where && !where.startsWith('!')) {
+        await game.tap(control, 1).catch(() => {});
+        break;
+      }
+    }
+    await sleep(300);
+    return false;
+  });
+}
+
 // Plays the level on screen to its end, the autopilot steering; closes interstitials as a player does. A run
 // the autopilot loses (a swipe of the test's may have set it up badly) is left with "no thanks" and played again.
 async function playToWin(game, picture) {
@@ -43,9 +60,8 @@ async function playToWin(game, picture) {
       expect(tries < 3, 'the autopilot to win the level within three runs');
       ++tries;
       pictured = false;  // the picture of a run is one of the run that wins
-      await game.tap('NoThanksButton', 30);
-      await game.waitFor('the menu or a new run', 30, async () => /^(menu|game)$/.test(await game.screen()));
-      if ((await game.screen()) === 'menu') await game.tap('PlayButton');
+      await leaveLostLevel(game);
+      await game.tap('PlayButton');
       continue;
     }
     if (!pictured && screen === 'game') {

@@ -2,6 +2,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -238,6 +239,7 @@ ShopScreen ShopScreenBuilder::Build(Transform& canvas) {
     RectTransform& back = at(root, "back", -420, 48, 120, 120);
     Transform* backFace = nullptr;
     Button& backButton = pill(back, glm::vec4(1.f), rgb(0xC9D6E8), backFace);
+    back.gameObject().addComponent<BackButton>();
     RectTransform& arrow = RectTransform::create("arrow", backFace);
     arrow.setSizeDelta({70, 70});
     arrow.setLocalEulerAngles({0, 0, 180});
