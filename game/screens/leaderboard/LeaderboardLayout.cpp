@@ -36,6 +36,7 @@ void LeaderboardLayout::Initialize(int previousScore, int newScore) {
 
 Task<> LeaderboardLayout::Show() {
     GravletCustomEvents::ShowLeaderboard(_rankLogic->PreviousRank, _rankLogic->NewRank);
+    _announced = Announced{_rankLogic->PreviousRank, _rankLogic->NewRank};
     IsAnimating = true;
     // A climb still running from an earlier showing would move the same rows.
     _animationCancelSource.cancel();
@@ -79,5 +80,9 @@ void LeaderboardLayout::EndClimb() {
 void LeaderboardLayout::Hide() {
     EndClimb();
     _animationCancelSource.cancel();
-    GravletCustomEvents::HideLeaderboard(_rankLogic->PreviousRank, _rankLogic->NewRank);
+    // Hidden from several paths (the player's continue, the screen closing, a new showing): announced once, with
+    // the showing's own ranks.
+    if (!_announced) return;
+    GravletCustomEvents::HideLeaderboard(_announced->previousRank, _announced->newRank);
+    _announced.reset();
 }

@@ -58,4 +58,10 @@ private:
     engine::CancellationSource _animationCancelSource;
     /// Counts the showings, so that a climb unwinding late knows whether a newer one has begun.
     int _showings = 0;
+    /// The ranks the showing on screen was announced with, until its hide is announced (one hide per show).
+    struct Announced {
+        int previousRank = 0;
+        int newRank = 0;
+    };
+    std::optional<Announced> _announced;
 };

@@ -487,6 +487,9 @@ TEST_F(LeaderboardTest, StoppingTheClimbAtAnyMomentLeavesConsecutiveRowsAtTheSto
             tap(board, "LeaderboardContinueButton");
             ASSERT_EQ(completions, 2);
             expectRowsAt(board, board._layout->RankLogic()->NewRank);
+            // One hide per showing, however many ways each was ended (the tap, the next showing's restart).
+            EXPECT_EQ(events("show_leaderboard").size(), 2u);
+            EXPECT_EQ(events("hide_leaderboard").size(), 2u);
         }
 }
 
