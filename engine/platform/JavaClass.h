@@ -103,6 +103,9 @@ public:
     /// on meanwhile and a first call later waits only for what is left of the start. Does nothing on Android
     /// (the VM is the app's) or when the VM is not asked for.
     static void startInBackground();
+    /// Whether this run has a Java VM to look classes up in, or is to start one (always on Android; on the
+    /// desktop when asked for with WENDRIX_JVM=on). Without one, a class that cannot be obtained is expected.
+    static bool vmExpected();
 
     /// Calls the static method `method` returning `boolean`, with `args` (its signature follows their types).
     JavaResult<bool> callStaticBoolean(std::string_view method, std::initializer_list<JavaValue> args = {}) const;

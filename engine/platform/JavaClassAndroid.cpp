@@ -21,6 +21,7 @@ bool vmStarted() { return true; }
 }  // namespace engine::jni
 
 void engine::JavaClass::startInBackground() {}
+bool engine::JavaClass::vmExpected() { return true; }
 
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;

@@ -164,6 +164,8 @@ JNIEnv* currentEnv(std::string* error) {
 
 }  // namespace engine::jni
 
+bool engine::JavaClass::vmExpected() { return engine::jni::vmSwitch() == engine::jni::VmSwitch::On; }
+
 void engine::JavaClass::startInBackground() {
     using namespace engine::jni;
     if (vmSwitch() != VmSwitch::On) return;

@@ -29,7 +29,11 @@ KivSdkAndroid::KivSdkAndroid() {
     pluginLookedUp = true;
     auto found = engine::JavaClass::find(PluginClassName());
     if (!found.ok()) {
-        engine::Log::error("{0}: {1}", TAG, found.error());
+        // A desktop or page without a VM has no plugin by design: said, not reported as a fault.
+        if (engine::JavaClass::vmExpected())
+            engine::Log::error("{0}: {1}", TAG, found.error());
+        else
+            engine::Log::info("{0}: no ad-network plugin in this run ({1})", TAG, found.error());
         return;
     }
     std::atomic_store(&pluginClass, std::make_shared<const std::optional<engine::JavaClass>>(found.value()));

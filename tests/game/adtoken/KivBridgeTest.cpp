@@ -1,13 +1,27 @@
 #include "KivTestFixture.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
+#include "engine/platform/JavaClass.h"
 #include "game/adtoken/KivPreferences.h"
+#include "game/adtoken/KivSdkAndroid.h"
 #include "game/adtoken/KivSdkRegistration.h"
 
 using namespace Pelkin::KIV;
 using Internal::KivPreferences;
 
 class KivBridge : public KivTest {};
+
+// A desktop run asks for no Java VM, so its missing plugin is expected: an info line, not an error.
+TEST_F(KivBridge, NoPluginWithoutAVmIsSaidNotReported) {
+    if (engine::JavaClass::vmExpected()) GTEST_SKIP() << "this run has a Java VM (WENDRIX_JVM=on)";
+    Internal::KivSdkAndroid::ForgetPluginClassForTests();
+    engine::LogCapture log;
+    Internal::KivSdkAndroid plugin;
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log.count(engine::LogLevel::Info, "no ad-network plugin in this run"), 1);
+    EXPECT_FALSE(plugin.IsInitialized());
+    Internal::KivSdkAndroid::ForgetPluginClassForTests();
+}
 
 TEST_F(KivBridge, PreferencesAreOnOnlyWhenStoredAsOne) {
     struct Case {
