@@ -112,15 +112,16 @@ GamifiedRvMultiplier& BuildMultiplierBar(Transform& parent, glm::vec2 position, 
                                  return item;
                              }};
 
-    // The offer: purple with a video-camera icon and the bonus in large type.
+    // The offer: purple with a video-camera icon and the bonus in large type. The bonus is score (the win
+    // screen's total multiplied), so it wears the score's star, not a coin: coins do not change.
     Button& button = DepthButton(root, "MultiplierButton", {0.5f, 1.f}, {0.f, -232.f}, {600.f, 170.f},
                                  ScreenStyle::Purple, ScreenStyle::PurpleEdge);
     Transform& face = *button.transform().child(0);
     RectTransform& camera = Place(face, "icon", {0.f, 0.5f}, {70.f, 0.f}, {108.f, 108.f});
     Image& cameraImage = Fill(camera, ScreenStyle::White, -1.f);
     cameraImage.sprite = Sprite::iconSprite(IconId::VideoCamera);
-    RectTransform& coin = Place(face, "coin", {1.f, 0.5f}, {-64.f, 0.f}, {92.f, 92.f});
-    Fill(coin, ScreenStyle::Gold, -1.f).sprite = Sprite::iconSprite(IconId::Coin);
+    RectTransform& star = Place(face, "score", {1.f, 0.5f}, {-64.f, 0.f}, {92.f, 92.f});
+    Fill(star, ScreenStyle::Gold, -1.f).sprite = Sprite::iconSprite(IconId::Star);
     RectTransform& textRect = RectTransform::create("bonus", &face);
     textRect.stretchToParent();
     textRect.setOffsetMin({190.f, 0.f});
