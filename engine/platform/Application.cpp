@@ -59,10 +59,14 @@ struct Shell {
     bool speakersOnFirstTouch = false;
 };
 
+// A page may sound only after the player's first touch, and its frames come from the browser's animation frames,
+// which pace them: a wait of the shell's own would block the page's only thread.
 #ifdef __EMSCRIPTEN__
 constexpr bool kSoundWaitsForTouch = true;
+constexpr bool kBrowserPacesFrames = true;
 #else
 constexpr bool kSoundWaitsForTouch = false;
+constexpr bool kBrowserPacesFrames = false;
 #endif
 
 
@@ -425,7 +429,7 @@ bool frame(bool fixed, float fixedDelta) {
     // sleep on top would sometimes miss the next refresh and halve the rate.
     const int target = Time::targetFrameRate();
     const bool pacedBySwap = s.vsyncHz > 0 && target > 0 && s.vsyncHz <= target + 2;
-    if (!fixed && !pacedBySwap) FrameLoop::waitForNextFrame();
+    if (!fixed && !pacedBySwap && !kBrowserPacesFrames) FrameLoop::waitForNextFrame();
     // A quit asked for during the frame (Application::requestQuit) ends it here.
     if (s.quit) pauseForQuit();
     return !s.quit;
