@@ -1,8 +1,7 @@
 // Runs in the page before the game's program (linked in with --pre-js): the data folder on IndexedDB, read
-// before anything else and written back as soon as the frame that changed it has ended (and when the page is
-// hidden);
-// one tab at a time saving; the page hidden and shown as the phone's background; the display's density and safe
-// area. The page itself (index.html) owns the canvas, the progress bar and the messages.
+// before anything else and written back as soon as the frame that changed it has ended and when the page is
+// hidden; one tab at a time saving; the page hidden and shown as the phone's background; the display's density
+// and safe area. The page itself (index.html) owns the canvas, the progress bar and the messages.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -31,7 +30,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
     });
   }
-  Module.wendrixPersist = persist;
 
   // Every change under the data folder asks for a write once the current frame (or event) has run: a banked win,
   // a purchase or an unlock reaches IndexedDB milliseconds after the game made it, all its files in one go.

@@ -4,7 +4,6 @@
 #include "SimTouch.h"
 
 #include "engine/core/ObjectRef.h"
-#include "engine/core/SceneManager.h"
 #include "game/scenes/Autopilot.h"
 #include "game/sdkfacade/SdkDebugMenu.h"
 
@@ -136,12 +135,12 @@ EMSCRIPTEN_KEEPALIVE const char* wendrix_ad_close() {
 EMSCRIPTEN_KEEPALIVE const char* wendrix_timing() {
     static std::string text;
     const Timing& t = timing();
-    return keep(text, fmt::format(R"({{"frames": {}, "frameMedianMs": {:.2f}, "frameP95Ms": {:.2f}, )"
-                                  R"("frameWorstMs": {:.2f}, "mainMedianMs": {:.2f}, "mainP95Ms": {:.2f}, )"
-                                  R"("mainWorstMs": {:.2f}, "firstMenuMs": {:.1f}}})",
-                                  t.frame.total, t.frame.quantile(0.5), t.frame.quantile(0.95), t.frame.worst,
-                                  t.mainThread.quantile(0.5), t.mainThread.quantile(0.95), t.mainThread.worst,
-                                  t.firstMenuMs));
+    return keep(
+        text, fmt::format(R"({{"frames": {}, "frameMedianMs": {:.2f}, "frameP95Ms": {:.2f}, )"
+                          R"("frameWorstMs": {:.2f}, "mainMedianMs": {:.2f}, "mainP95Ms": {:.2f}, )"
+                          R"("mainWorstMs": {:.2f}, "firstMenuMs": {:.1f}}})",
+                          t.frame.total, t.frame.quantile(0.5), t.frame.quantile(0.95), t.frame.worst,
+                          t.mainThread.quantile(0.5), t.mainThread.quantile(0.95), t.mainThread.worst, t.firstMenuMs));
 }
 
 /// Starts the frame figures afresh (the first menu's moment stays).

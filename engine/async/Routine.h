@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/async/Coroutine.h"
 #include "engine/core/Time.h"
 
-#include "engine/async/Coroutine.h"
 #include <cstdint>
 #include <utility>
 

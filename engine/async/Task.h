@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/async/Cancellation.h"
-
 #include "engine/async/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <optional>

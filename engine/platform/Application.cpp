@@ -69,7 +69,6 @@ constexpr bool kSoundWaitsForTouch = false;
 constexpr bool kBrowserPacesFrames = false;
 #endif
 
-
 // Outside the shell's state: it is set before start and kept across a restart.
 std::function<void(bool)>& pauseListener() {
     static std::function<void(bool)> listener;
@@ -312,7 +311,7 @@ bool Application::start(const AppConfig& config) {
     TracePhase audio("audio");
     s.speakersOnFirstTouch = kSoundWaitsForTouch && config.mode == RunMode::Windowed;
     Audio::startUp(config.mode == RunMode::Windowed && !s.speakersOnFirstTouch ? AudioOutput::Speakers
-                                                                                : AudioOutput::Silent);
+                                                                               : AudioOutput::Silent);
     return true;
 }
 

@@ -26,7 +26,6 @@ constexpr const char* kJournalPragma = "PRAGMA journal_mode=WAL";
 constexpr const char* kJournalMode = "wal";
 #endif
 
-
 // While opening, another process's lock is waited for only briefly: the caller retries a few times and then
 // runs on in memory, so start-up never stalls. Once open, a write waits longer before it gives up.
 constexpr int kOpenBusyWaitMs = 40;
@@ -137,8 +136,10 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& pat
     std::string journalMode;
     if ((code = queryText(raw, kJournalPragma, journalMode)) != SQLITE_OK) return failOn(code);
     if (journalMode != kJournalMode)
-        Log::warning("Settings: {} cannot use its journal mode {} here (journal mode {}); writes stay durable but "
-                     "slower", path, kJournalMode, journalMode);
+        Log::warning(
+            "Settings: {} cannot use its journal mode {} here (journal mode {}); writes stay durable but "
+            "slower",
+            path, kJournalMode, journalMode);
     // NORMAL writes each commit to the log without syncing it: the kernel holds it once put() returns, so a crash
     // or kill of the app loses nothing, and a write costs a few microseconds instead of a device flush. What a
     // power cut could take is closed by sync() when the app goes to the background or quits.

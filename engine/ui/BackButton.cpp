@@ -26,12 +26,6 @@ Registry& registry() {
     return r;
 }
 
-bool within(const GameObject& object, const GameObject& ancestor) {
-    for (const Transform* t = &object.transform(); t; t = t->parent())
-        if (&t->gameObject() == &ancestor) return true;
-    return false;
-}
-
 // Whether a tap at the button's centre would reach it: the UI's own hit test, so a panel over it hides it.
 bool onTop(const GameObject& object) {
     const auto* rect = dynamic_cast<const RectTransform*>(&object.transform());
@@ -40,7 +34,7 @@ bool onTop(const GameObject& object) {
     glm::vec2 centre(0.f);
     for (const auto& c : corners) centre += glm::vec2(c) / static_cast<float>(corners.size());
     const Graphic* hit = UiSystem::raycast(centre);
-    return hit && within(hit->gameObject(), object);
+    return hit && hit->transform().isChildOf(object.transform());
 }
 
 // After Update, in the frame whose events held the back key: what it presses reacts in that frame. Registered

@@ -202,7 +202,8 @@ void drawBanner() {
     // page has several pixels to a point).
     const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
     const glm::vec2 pixels(display.x * scale.x, display.y * scale.y);
-    const float height = DevelopmentBackend::BannerDp * engine::SafeArea::pixelsPerDp(pixels) / std::max(scale.y, 1e-3f);
+    const float height =
+        DevelopmentBackend::BannerDp * engine::SafeArea::pixelsPerDp(pixels) / std::max(scale.y, 1e-3f);
     ImGui::SetNextWindowPos(ImVec2(0, display.y - height));
     ImGui::SetNextWindowSize(ImVec2(display.x, height));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(230, 230, 230, 255));

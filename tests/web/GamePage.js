@@ -33,19 +33,22 @@ function serve(site) {
 
 function sleep(ms) { return new Promise(function (resolve) { setTimeout(resolve, ms); }); }
 
-class GamePage {
-  static chromium() { return findChromium(); }
-  static rootArgs() { return process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []; }
+/// Headless Debian Chromium with WebGL 2 in software and nothing reaching out to the network; `profile` is its
+/// user data folder (null: a fresh one).
+function launchBrowser(profile) {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-quic',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=user-gesture-required', '--enable-precise-memory-info'];
+  // Chromium refuses to start as root with its sandbox; a player's browser never runs as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile || undefined,
+    args, protocolTimeout: 120000 });
+}
 
+class GamePage {
   /// A browser on `profile` (kept across launches, like a phone's) showing `url` at `width` x `height` CSS px.
   static async open(url, profile, width, height) {
-    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-quic',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--autoplay-policy=user-gesture-required', '--enable-precise-memory-info'];
-    // Chromium refuses to start as root with its sandbox; a player's browser never runs as root.
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile,
-      args, protocolTimeout: 120000 });
+    const browser = await launchBrowser(profile);
     const game = new GamePage(browser, width, height);
     game.page = await game.newTab(url);
     return game;
@@ -164,4 +167,4 @@ class GamePage {
   kill() { this.browser.process().kill('SIGKILL'); }
 }
 
-module.exports = { GamePage, serve, sleep };
+module.exports = { GamePage, launchBrowser, serve, sleep };

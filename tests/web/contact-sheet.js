@@ -3,8 +3,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
-const { GamePage } = require('./GamePage');
+const { launchBrowser } = require('./GamePage');
 
 const [outFile, folder, ...sizes] = process.argv.slice(2);
 const shots = ['menu', 'run', 'win', 'shop'];
@@ -22,9 +21,7 @@ async function main() {
   }
   const html = '<html><body style="margin:0;background:#222;color:#ddd;font:14px sans-serif">' +
     '<table cellspacing="8">' + cells + '</table></body></html>';
-  const browser = await puppeteer.launch({ executablePath: GamePage.chromium(), headless: true,
-    args: ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      ...GamePage.rootArgs()] });
+  const browser = await launchBrowser(null);
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1400, height: 800 });

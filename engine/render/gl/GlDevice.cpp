@@ -267,8 +267,8 @@ struct GlDevice::Impl {
         if (texture.format() == TextureFormat::Alpha8) {
             // One byte a texel, read as white with that alpha, so shaders sample it as they would RGBA.
             if (kCanSwizzle) {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width(), texture.height(), 0, GL_RED,
-                             GL_UNSIGNED_BYTE, texture.pixels().data());
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width(), texture.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                             texture.pixels().data());
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);

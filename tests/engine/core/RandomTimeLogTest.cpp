@@ -54,10 +54,10 @@ TEST(RandomForms, SeedReplaysTheSequence) {
 // and in the browser), so a seed gives the same level everywhere. These are the draws GCC 12's
 // uniform_int_distribution made from seed 7, which recorded desktop sessions depend on.
 TEST(RandomForms, ASeedDrawsTheSameIntegersEverywhere) {
-    const int bounds[][2] = {{0, 10},    {3, 6},          {0, 1000},           {5, 2},   {-100, 100},
-                             {0, INT_MAX}, {INT_MIN, INT_MAX}, {0, 360}, {90, 180}, {6, 10}};
-    const std::vector<int> expected{0, 3, 779, 3, -13, 2100717672, 959775638, 164, 178, 7,
-                                    5, 3, 501, 3, -86, 900594964, -994546983, 5, 134, 8};
+    const int bounds[][2] = {{0, 10},  {3, 6},    {0, 1000}, {5, 2}, {-100, 100}, {0, INT_MAX}, {INT_MIN, INT_MAX},
+                             {0, 360}, {90, 180}, {6, 10}};
+    const std::vector<int> expected{0, 3, 779, 3, -13, 2100717672, 959775638,  164, 178, 7,
+                                    5, 3, 501, 3, -86, 900594964,  -994546983, 5,   134, 8};
     Random::seed(7);
     std::vector<int> drawn;
     for (int round = 0; round < 2; ++round)

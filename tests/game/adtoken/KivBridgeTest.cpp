@@ -1,7 +1,7 @@
 #include "KivTestFixture.h"
 #include "engine/core/Log.h"
-#include "engine/storage/Settings.h"
 #include "engine/platform/JavaClass.h"
+#include "engine/storage/Settings.h"
 #include "game/adtoken/KivPreferences.h"
 #include "game/adtoken/KivSdkAndroid.h"
 #include "game/adtoken/KivSdkRegistration.h"

@@ -139,10 +139,10 @@ TEST_F(Obstacles, RandomCubePatternsNeverTurnAndBadValuesAreLogged) {
 }
 
 TEST_F(Obstacles, ObstacleTypesMapToTheirCubeSlots) {
-    EXPECT_TRUE(sameElements(ObstacleUtils::ObstacleTypeToCubes(ObstacleType::CUBES_SIMPLE_OPPOSITE_1),
-                                   std::vector{4, 12}));
+    EXPECT_TRUE(
+        sameElements(ObstacleUtils::ObstacleTypeToCubes(ObstacleType::CUBES_SIMPLE_OPPOSITE_1), std::vector{4, 12}));
     EXPECT_TRUE(sameElements(ObstacleUtils::ObstacleTypeToCubes(ObstacleType::CUBES_SIMPLE_OPPOSITE_6),
-                                   std::vector{1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14}));
+                             std::vector{1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14}));
     for (int type = 1; type <= 6; ++type)
         EXPECT_EQ(ObstacleUtils::ObstacleTypeToCubes(static_cast<ObstacleType>(type)).size(), 2u * type);
     std::set<const int*> patterns;
